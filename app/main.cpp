@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
         const std::unique_ptr<corvane::ProgramWindows> windows = corvane::CreateProgramWindows();
         // Closing the main window ends the program, even with other windows
         // (the splash) still up.
-        QObject::connect(windows->Form1.get(), &corvane::TForm1::Closed, &app,
-                         &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(windows->Form1, &corvane::TForm1::Closed, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
         windows->Form1->show();
         return QApplication::exec();
     } catch (...) {

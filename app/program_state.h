@@ -1,28 +1,37 @@
 #pragma once
 
-// The program-wide state that the main window owns for the whole run: the
-// settings, the data lists, the recipient lookup lists, the send results, the
-// kept message and the server channel with its socket. The dialogs reach it
-// through the main window.
+// The program-wide state, created before the windows and released after them:
+// the settings, the data lists, the recipient lookup lists, the send results, the
+// kept message and the server channel with its socket. Each window is handed the
+// state it works on when it is created.
 
 #include <string>
 #include <vector>
 
 #include "contacts/data_files.h"
 #include "contacts/recipient_lists.h"
+#include "messaging/editor_rules.h"
 #include "session/server_channel.h"
 #include "settings/app_settings.h"
+#include "settings/settings_store.h"
 
 namespace corvane {
+
+// The login that `settings` holds at the moment each login asks for it.
+LoginSource LoginFrom(const AppSettings& settings);
 
 struct ProgramState {
     ProgramState() = default;
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
 
+    // Where the settings are read from and written to.
+    SettingsEnvironment Environment;
     corvane::AppSettings AppSettings;
     bool FirstRun = false;
+    // Derived from AppSettings by ApplySettings.
     std::string SignatureSuffix;  // " <Signature>", or empty
+    int MemoLimit = kMessageCharacters;
 
     DataList LogList{kLogFileName};
     DataList AddressList{kAddressFileName};
@@ -37,7 +46,13 @@ struct ProgramState {
 
     // The connection to the gateway; it reads the login from AppSettings, so it
     // comes after it.
-    ServerChannel Channel{AppSettings};
+    ServerChannel Channel{LoginFrom(AppSettings)};
 };
+
+// Brings the values derived from the settings up to date: the signature suffix,
+// the editor's length limit and the server the next connection goes to. Run after
+// the settings are loaded and after the setup dialog; the window then gives the
+// editor its new limit.
+void ApplySettings(ProgramState& state);
 
 }  // namespace corvane

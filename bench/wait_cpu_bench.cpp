@@ -10,7 +10,6 @@
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
 #include "session/server_channel.h"
-#include "settings/app_settings.h"
 
 using namespace corvane;
 using namespace corvane::bench;
@@ -23,8 +22,7 @@ int main(int argc, char** argv) {
     config.faults.silent_after_greeting = true;
     const std::unique_ptr<gateway::GatewayServer> server = StartQuietGateway(config);
 
-    AppSettings settings;
-    ServerChannel channel(settings);
+    ServerChannel channel([] { return LoginValues{}; });
     channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", server->Port()});
     Require(channel.ConnectServer(), "no greeting from the simulator");
     channel.SendLine("CREDIT");

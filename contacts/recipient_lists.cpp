@@ -1,6 +1,8 @@
 #include "contacts/recipient_lists.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "contacts/comma_text.h"
 
@@ -32,7 +34,7 @@ RecipientLists BuildRecipientLists(const DataList& groupList, const DataList& ad
         std::vector<std::string> fields = SplitCommaText(entry);
         if (fields.empty())
             continue;
-        add(" " + fields[0], kGroupNumber);
+        add(GroupItemText(fields[0]), kGroupNumber);
     }
     for (const std::string& entry : addressList.Entries()) {
         std::vector<std::string> fields = SplitCommaText(entry);
@@ -63,6 +65,36 @@ const std::vector<std::string>& GroupIndex::Members(const std::string& groupName
 
 bool GroupIndex::Contains(const std::string& groupName) const {
     return members_.contains(groupName);
+}
+
+std::string GroupItemText(const std::string& groupName) {
+    return " " + groupName;
+}
+
+std::string GroupNameOf(const std::string& groupItemText) {
+    return groupItemText.substr(std::min<std::size_t>(1, groupItemText.size()));
+}
+
+void ExpandSelectedGroups(const std::vector<std::string>& items, std::vector<bool>& selected,
+                          const RecipientLists& recipients, const DataList& groupList) {
+    // The first (lowest) row of each item text, so that a group of thousands
+    // selects its members without a scan of the list per member.
+    std::unordered_map<std::string_view, std::size_t> firstRow;
+    firstRow.reserve(items.size());
+    for (std::size_t row = items.size(); row-- > 0;)
+        firstRow[items[row]] = row;
+    const GroupIndex groups(groupList);
+
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!selected[i] || recipients.NumberOf(items[i]).value_or("") != kGroupNumber)
+            continue;
+        selected[i] = false;
+        for (const std::string& member : groups.Members(GroupNameOf(items[i]))) {
+            const auto found = firstRow.find(member);
+            if (found != firstRow.end())
+                selected[found->second] = true;
+        }
+    }
 }
 
 }  // namespace corvane

@@ -37,6 +37,10 @@ struct RecipientLists {
 // field is passed over, and so is a contact entry with fewer than two fields.
 RecipientLists BuildRecipientLists(const DataList& groupList, const DataList& addressList);
 
+// A group stands in the recipient list as a space and its name.
+std::string GroupItemText(const std::string& groupName);
+// The group name of a group item text (the text after the space).
+std::string GroupNameOf(const std::string& groupItemText);
 // True for a recipient item text that names a group.
 inline bool IsGroupItem(const std::string& itemText) {
     return !itemText.empty() && itemText.front() == ' ';
@@ -54,5 +58,13 @@ class GroupIndex {
   private:
     std::unordered_map<std::string, std::vector<std::string>> members_;
 };
+
+// Replaces each selected group item by the group's members, as Send does before it
+// sends: `items` are the recipient list's texts in list order and `selected` their
+// selection, changed in place. An item is a group when its number is "-1"; each
+// member selects the first item of its text, and a member not in the list is
+// passed over. A group item selected by an earlier group is expanded in turn.
+void ExpandSelectedGroups(const std::vector<std::string>& items, std::vector<bool>& selected,
+                          const RecipientLists& recipients, const DataList& groupList);
 
 }  // namespace corvane

@@ -2,14 +2,6 @@
 
 namespace corvane {
 
-namespace {
-
-constexpr std::size_t kSingleMessageLength = 160;
-// A message longer than one SMS is sent in parts of this size.
-constexpr std::size_t kPartLength = 134;
-
-}  // namespace
-
 char FilterTypedCharacter(unsigned char code) {
     if (code == 163)
         return '$';

@@ -8,6 +8,14 @@
 
 namespace corvane {
 
+// A text up to this long goes as one SMS.
+inline constexpr std::size_t kSingleMessageLength = 160;
+// A longer text goes in parts of this size, six at the most.
+inline constexpr std::size_t kPartLength = 134;
+inline constexpr std::size_t kMaxParts = 6;
+// The longest message, signature included: six parts.
+inline constexpr int kMessageCharacters = int(kMaxParts * kPartLength);
+
 // The character to insert for a typed Windows-1252 code, or 0 to discard the key
 // stroke. Only printable ASCII (and backspace) gets through; the pound sign becomes
 // a dollar sign and the backquote an apostrophe.

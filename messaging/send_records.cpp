@@ -8,24 +8,6 @@
 
 namespace corvane {
 
-std::string ReplaceLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out.push_back(' ');
-        } else if (c == '\n') {
-            out.push_back(' ');
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 std::string BuildMessLine(int priority, const std::string& destination,
                           const std::string& escapedText, const std::string& senderNumber) {
     return "MESS " + JoinCommaText({"0", "V", std::to_string(priority), destination, escapedText,

@@ -10,10 +10,6 @@
 
 namespace corvane {
 
-// A pasted message may hold line breaks, which neither a protocol line nor a
-// Log.dat entry can carry: each CR LF, lone CR or lone LF becomes one space.
-std::string ReplaceLineBreaks(std::string_view text);
-
 // "MESS " and the six comma-text fields: 0, V, priority, destination, the escaped
 // message, the sender number (empty when none is set).
 std::string BuildMessLine(int priority, const std::string& destination,

@@ -3,6 +3,7 @@
 // Small text helpers: trimming, and names that match the way Windows matches
 // them for plain ASCII letters. Bytes above 127 are compared as they are.
 
+#include <string>
 #include <string_view>
 
 namespace corvane {
@@ -19,5 +20,9 @@ char LowerAscii(char c);
 
 // Equal but for the case of ASCII letters.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Each CR LF, lone CR or lone LF of `text` as one space: what a protocol line or a
+// data file entry, which end at a line break, can carry of a pasted text.
+std::string ReplaceLineBreaks(std::string_view text);
 
 }  // namespace corvane

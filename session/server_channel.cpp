@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/ascii_text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "session/reply_parsing.h"
 #include "session/socket_errors.h"
 #include "session/support.h"
-#include "settings/app_settings.h"
 
 namespace corvane {
 
@@ -40,8 +40,8 @@ std::size_t PartialLineLength(const std::string& buffer) {
 
 }  // namespace
 
-ServerChannel::ServerChannel(const AppSettings& settings, QObject* parent)
-    : QObject(parent), ClientSocket1(new QTcpSocket(this)), settings_(settings) {
+ServerChannel::ServerChannel(LoginSource login, QObject* parent)
+    : QObject(parent), ClientSocket1(new QTcpSocket(this)), login_(std::move(login)) {
     connect(ClientSocket1, &QTcpSocket::connected, this, &ServerChannel::ClientSocket1Connect);
     connect(ClientSocket1, &QTcpSocket::readyRead, this, &ServerChannel::ClientSocket1Read);
     connect(ClientSocket1, &QTcpSocket::disconnected, this,
@@ -117,21 +117,7 @@ void ServerChannel::SendText(std::string_view text) {
 }
 
 void ServerChannel::SendLine(std::string_view text) {
-    std::string line;
-    line.reserve(text.size() + 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            line += ' ';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (text[i] == '\n') {
-            line += ' ';
-        } else {
-            line += text[i];
-        }
-    }
-    line += "\r\n";
-    SendText(line);
+    SendText(ReplaceLineBreaks(text) + "\r\n");
 }
 
 void ServerChannel::CloseSocket() {
@@ -218,14 +204,14 @@ void ServerChannel::StoreSessionKey(const std::string& key) {
     std::copy_n(key.begin(), std::min(key.size(), SessionKey.size()), SessionKey.begin());
 }
 
-bool ServerChannel::KeyCutsPassword() const {
-    std::string work = settings_.ServerPassword;
+bool ServerChannel::KeyCutsPassword(const std::string& password) const {
+    std::string work = password;
     work.resize(std::min(work.size(), work.find('\0')));
     ScrambleText(work, SessionKeyText());
     return work.find('\0') != std::string::npos;
 }
 
-void ServerChannel::RequestSessionKey() {
+void ServerChannel::RequestSessionKey(const std::string& password) {
     // A key that scrambles a password byte to zero would cut the password short
     // (its hex form ends at the first zero byte) and the server would refuse a
     // right password: trade such a key for a fresh one, a few times at most.
@@ -234,7 +220,7 @@ void ServerChannel::RequestSessionKey() {
         if (ReadReplyCode(kLoginTimeout) != kKeyCode)
             return;
         StoreSessionKey(ExtractSessionKey(LastReply));
-        if (SessionKeyEmpty() || !KeyCutsPassword())
+        if (SessionKeyEmpty() || !KeyCutsPassword(password))
             return;
     }
 }
@@ -247,20 +233,21 @@ bool ServerChannel::OpenSession() {
         MessageBox("Can't open connection to the server", kApplicationTitle);
         return false;
     }
+    const LoginValues login = login_();
     int login_code = 0;
     for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
         if (SessionKeyEmpty())
-            RequestSessionKey();
-        SendLine("user " + settings_.ServerLoginName);
+            RequestSessionKey(login.Password);
+        SendLine("user " + login.LoginName);
         login_code = ReadReplyCode(kLoginTimeout);
         if (login_code == kPasswordWantedCode) {
             std::string line;
             if (!SessionKeyEmpty()) {
-                std::string work = settings_.ServerPassword;
+                std::string work = login.Password;
                 ScrambleText(work, SessionKeyText());
                 line = "pase " + HexEncode(work);
             } else {
-                line = "pass " + settings_.ServerPassword;
+                line = "pass " + login.Password;
             }
             SendLine(line);
             if (ReadReplyCode(kLoginTimeout) == kLoggedInCode) {

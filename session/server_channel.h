@@ -12,17 +12,25 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "session/socket_target.h"
+#include "platform/socket_target.h"
 
 class QTcpSocket;
 
 namespace corvane {
 
 class Clock;
-struct AppSettings;
+
+// What OpenSession logs in with: the name sent with "user" and the password.
+struct LoginValues {
+    std::string LoginName;
+    std::string Password;
+};
+// Asked at each login, so a changed setting counts from the next login on.
+using LoginSource = std::function<LoginValues()>;
 
 class ServerChannel : public QObject {
     Q_OBJECT
@@ -34,8 +42,7 @@ class ServerChannel : public QObject {
     static constexpr int kLoginTimeout = 20;
     static constexpr int kLoginAttempts = 5;
 
-    // The login name and password are read from `settings` at each login.
-    explicit ServerChannel(const AppSettings& settings, QObject* parent = nullptr);
+    explicit ServerChannel(LoginSource login, QObject* parent = nullptr);
     ~ServerChannel() override;
 
     // Where the next ConnectServer connects; replaces the previous target.
@@ -87,8 +94,8 @@ class ServerChannel : public QObject {
     bool SessionKeyEmpty() const { return SessionKey[0] == '\0'; }
     std::string_view SessionKeyText() const { return {SessionKey.data(), SessionKey.size()}; }
     void StoreSessionKey(const std::string& key);
-    bool KeyCutsPassword() const;
-    void RequestSessionKey();
+    bool KeyCutsPassword(const std::string& password) const;
+    void RequestSessionKey(const std::string& password);
     bool OpenSocket();
     // Runs a nested event loop until a socket event or a move of `clock`; with
     // `wake_after_ms` >= 0 also until that many milliseconds have passed. True
@@ -96,7 +103,7 @@ class ServerChannel : public QObject {
     bool BlockForEvents(const Clock& clock, std::int64_t wake_after_ms);
     void DropBrokenConnection();
 
-    const AppSettings& settings_;
+    LoginSource login_;
     SocketTarget target_;
     // Set while the program itself closes the socket: then nothing received is kept.
     bool closing_ = false;

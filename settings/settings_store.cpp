@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "messaging/editor_rules.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_file.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 constexpr const char* kIniSection = "DefaultSetup";
 constexpr std::int32_t kDefaultPort = 2708;
 constexpr const char* kDefaultCountryCode = "44";
-constexpr int kMessageCharacters = 804;  // six parts of 134 characters
 
 std::string JoinPath(std::string folder, const char* relative) {
     while (!folder.empty() && folder.back() == '/')
@@ -54,16 +54,27 @@ std::string ReadScrambledValue(const Registry& registry, const std::string& name
     return bytes.substr(0, bytes.find('\0'));
 }
 
-void RecordDataFolder(const std::string& registryPath, const std::string& folder) {
+// Writes values under the settings key; a write that fails is shown in the
+// exception box and ends the writing.
+template <typename Write>
+bool WriteSettingsKey(const std::string& registryPath, Write write) {
     Registry registry(registryPath);
     if (!registry.OpenKey(kSettingsKey, true))
-        return;
+        return false;
+    bool written = true;
     try {
-        registry.WriteString("DBName", folder);
+        write(registry);
     } catch (const RegistryError& error) {
         ShowException(error.what());
+        written = false;
     }
     registry.CloseKey();
+    return written;
+}
+
+void RecordDataFolder(const std::string& registryPath, const std::string& folder) {
+    WriteSettingsKey(registryPath,
+                     [&](Registry& registry) { registry.WriteString("DBName", folder); });
 }
 
 void ReadIniDefaults(AppSettings& settings, const std::string& iniPath) {
@@ -161,6 +172,23 @@ void WriteScrambledValue(Registry& registry, const std::string& name, const std:
     std::string bytes = text.substr(0, text.find('\0'));
     ScrambleBytes(bytes, TRIGOLDEX);
     registry.WriteBinaryData(name, bytes);
+}
+
+bool SaveSettings(const AppSettings& settings, const std::string& registryPath) {
+    return WriteSettingsKey(registryPath, [&](Registry& registry) {
+        registry.WriteString("ServerIPAddress", settings.ServerIPAddress);
+        registry.WriteInteger("ServerIPPort", settings.ServerIPPort);
+        registry.WriteString("Signature", settings.Signature);
+        registry.WriteString("ServerLoginName", settings.ServerLoginName);
+        WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
+        registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
+    });
+}
+
+bool SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath) {
+    return WriteSettingsKey(registryPath, [&](Registry& registry) {
+        WriteScrambledValue(registry, "SenderNumber", senderNumber);
+    });
 }
 
 }  // namespace corvane

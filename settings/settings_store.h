@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "session/socket_target.h"
+#include "platform/socket_target.h"
 #include "settings/app_settings.h"
 
 namespace corvane {
@@ -42,13 +42,23 @@ bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env);
 // " <Signature>", or empty for an empty signature.
 std::string SignatureSuffix(const AppSettings& settings);
 
-// The editor's length limit: six 134-character parts less the signature suffix,
+// The editor's length limit: the longest message less the signature suffix,
 // never below 0.
 int MemoLimit(const std::string& signatureSuffix);
 
 // A ServerIPAddress of digits and dots only (or empty) is a numeric address,
 // anything else a host name to resolve; the port is ServerIPPort.
 SocketTarget ApplySettingsToSocket(const AppSettings& settings);
+
+// The setup dialog's writer: stores the server address, port, signature, login
+// name, password (scrambled) and country code under the settings key, in that
+// order. A value that cannot be written is shown in the exception box and ends
+// the writing; false then.
+bool SaveSettings(const AppSettings& settings, const std::string& registryPath);
+
+// The sender number dialog's writer: "SenderNumber", scrambled. False after
+// showing the error when it cannot be written.
+bool SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath);
 
 // Stores `text` scrambled with TRIGOLDEX as binary data of the text's length,
 // under the key open in `registry`. Throws RegistryError when it cannot be saved.

@@ -56,5 +56,16 @@ TEST(TrimBlanks, TakesSpacesAndTabsFromBothEnds) {
         EXPECT_EQ(TrimBlanks(text), trimmed) << text;
 }
 
+TEST(ReplaceLineBreaks, EachBreakBecomesOneSpace) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"no breaks", "no breaks"}, {"a\r\nb", "a b"},      {"a\rb", "a b"},        {"a\nb", "a b"},
+        {"a\n\rb", "a  b"},         {"a\r\n\r\nb", "a  b"}, {"\r\nend\n", " end "}, {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplaceLineBreaks(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace corvane

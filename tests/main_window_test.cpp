@@ -55,8 +55,8 @@ class MainWindowTest : public ::testing::Test {
     }
 
     TForm1& Start() {
-        form_ = std::make_unique<TForm1>(profile_.Environment());
-        return *form_;
+        windows_ = CreateProgramWindows(profile_.Environment());
+        return *windows_->Form1;
     }
 
     TForm1& StartShown() {
@@ -67,7 +67,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     test::TempProfile profile_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ProgramWindows> windows_;
 };
 
 TEST_F(MainWindowTest, ProgramWindowsAreReachedThroughTheMainWindow) {
@@ -75,8 +75,8 @@ TEST_F(MainWindowTest, ProgramWindowsAreReachedThroughTheMainWindow) {
     const std::unique_ptr<ProgramWindows> windows = CreateProgramWindows(profile_.Environment());
     ASSERT_NE(windows->Form1, nullptr);
     ASSERT_NE(windows->dlgEnterNumber, nullptr);
-    EXPECT_EQ(windows->Form1->Windows, windows.get());
-    EXPECT_EQ(windows->dlgEnterNumber->parentWidget(), windows->Form1.get());
+    EXPECT_EQ(&windows->Form1->State(), &windows->State);
+    EXPECT_EQ(windows->dlgEnterNumber->parentWidget(), windows->Form1);
     EXPECT_FALSE(windows->Form1->State().FirstRun);
 }
 
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, FirstStartPreparesTheDataFolder) {
 
 TEST_F(MainWindowTest, SecondStartIsNoFirstRunAndLoadsTheDataFiles) {
     Start();
-    form_.reset();
+    windows_.reset();
     WriteDataFile("Log.dat", "1042,\"05 May 2008 14:03:09\",QUEUED,,Ann,Hi\r\n");
     WriteDataFile("Addbook.dat", "Ann,447700900123\r\n\"Front Desk\",447700900124\r\n");
     WriteDataFile("Groups.dat", "Team,Ann,\"Front Desk\"\r\n");

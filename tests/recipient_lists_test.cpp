@@ -118,5 +118,39 @@ TEST(GroupIndex, LargeGroupResolvesThroughTheRecipientLists) {
     EXPECT_EQ(numbers.back(), "444999");
 }
 
+// The recipient list as the window shows it (sorted), with its selection before
+// and after Send replaces the selected groups by their members.
+TEST(ExpandSelectedGroups, SelectsTheMembersOfEachSelectedGroup) {
+    const DataList groups =
+        ListOf(kGroupFileName, {"Team,Bob,Carol,Gone", "Night,Ann", "Nest,\" Team\""});
+    const DataList contacts = ListOf(kAddressFileName, {"Ann,1", "Bob,2", "Carol,3", "Bob,4"});
+    const RecipientLists lists = BuildRecipientLists(groups, contacts);
+    const Texts items = {" Nest", " Night", " Team", "Ann", "Bob", "Bob", "Carol"};
+    struct Case {
+        const char* name;
+        std::vector<bool> before, after;
+    } cases[] = {
+        {"nothing selected", {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {"contacts only", {0, 0, 0, 1, 0, 1, 0}, {0, 0, 0, 1, 0, 1, 0}},
+        // A member selects the first item of its name; an unknown member is passed over.
+        {"one group", {0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 1}},
+        {"group and a member of it", {0, 0, 1, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0, 1}},
+        {"two groups", {0, 1, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 0, 1}},
+        // A group that names another group's item: that one is expanded in turn.
+        {"group of a group", {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 1}},
+    };
+    for (Case& c : cases) {
+        ExpandSelectedGroups(items, c.before, lists, groups);
+        EXPECT_EQ(c.before, c.after) << c.name;
+    }
+}
+
+TEST(GroupItems, AreASpaceAndTheGroupName) {
+    EXPECT_EQ(GroupItemText("Team"), " Team");
+    EXPECT_EQ(GroupNameOf(" Team"), "Team");
+    EXPECT_EQ(GroupNameOf(GroupItemText(" odd ")), " odd ");
+    EXPECT_TRUE(IsGroupItem(GroupItemText("")));
+}
+
 }  // namespace
 }  // namespace corvane

@@ -7,17 +7,6 @@
 namespace corvane {
 namespace {
 
-TEST(ReplaceLineBreaks, EachBreakBecomesOneSpace) {
-    const struct {
-        std::string in, out;
-    } cases[] = {
-        {"no breaks", "no breaks"}, {"a\r\nb", "a b"},      {"a\rb", "a b"},        {"a\nb", "a b"},
-        {"a\n\rb", "a  b"},         {"a\r\n\r\nb", "a  b"}, {"\r\nend\n", " end "}, {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReplaceLineBreaks(c.in), c.out) << c.in;
-}
-
 TEST(BuildMessLine, JoinsTheSixFieldsAsCommaText) {
     EXPECT_EQ(BuildMessLine(1, "447700900123", "Hello <Ann>", "447700900999"),
               "MESS 0,V,1,447700900123,\"Hello <Ann>\",447700900999");

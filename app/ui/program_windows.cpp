@@ -5,20 +5,19 @@
 
 namespace corvane {
 
-ProgramWindows::ProgramWindows() = default;
-
-ProgramWindows::~ProgramWindows() {
-    // The dialogs are the main window's transients: they go before it.
-    dlgEnterNumber.reset();
-    Form1.reset();
-}
+// The main window takes its dialogs with it.
+ProgramWindows::~ProgramWindows() = default;
 
 std::unique_ptr<ProgramWindows> CreateProgramWindows(
     std::optional<SettingsEnvironment> environment) {
-    auto windows = std::make_unique<ProgramWindows>();
-    windows->Form1 = std::make_unique<TForm1>(std::move(environment));
-    windows->Form1->Windows = windows.get();
-    windows->dlgEnterNumber = std::make_unique<TdlgEnterNumber>(windows->Form1.get());
+    std::unique_ptr<ProgramWindows> windows(new ProgramWindows);
+    windows->State.Environment =
+        environment ? std::move(*environment) : SettingsEnvironment::FromProcess();
+
+    windows->mainWindow_ = std::make_unique<TForm1>(windows->State, *windows);
+    TForm1* form1 = windows->mainWindow_.get();
+    windows->Form1 = form1;
+    windows->dlgEnterNumber = new TdlgEnterNumber(form1);
     return windows;
 }
 

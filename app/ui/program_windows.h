@@ -1,11 +1,14 @@
 #pragma once
 
-// Every window of the program, each created once at start and kept for the run.
-// The main window reaches the dialogs through it.
+// The program: its state and every window, each created once at start and kept
+// for the run. The state comes first and goes last, so no window ever finds it
+// gone. The main window owns the dialogs as their Qt parent; the pointers here
+// are for reaching them, and none is null once CreateProgramWindows returns.
 
 #include <memory>
 #include <optional>
 
+#include "app/program_state.h"
 #include "settings/settings_store.h"
 
 namespace corvane {
@@ -13,16 +16,23 @@ namespace corvane {
 class TForm1;
 class TdlgEnterNumber;
 
-struct ProgramWindows {
-    ProgramWindows();
+class ProgramWindows {
+  public:
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    // In the order they are created; they are destroyed the other way round,
-    // the main window last.
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TdlgEnterNumber> dlgEnterNumber;
+    ProgramState State;
+
+    // In the order they are created.
+    TForm1* Form1 = nullptr;
+    TdlgEnterNumber* dlgEnterNumber = nullptr;
+
+  private:
+    friend std::unique_ptr<ProgramWindows> CreateProgramWindows(std::optional<SettingsEnvironment>);
+    ProgramWindows() = default;
+
+    std::unique_ptr<TForm1> mainWindow_;
 };
 
 // Creates the windows in their order, the main window first; its create steps

@@ -13,7 +13,10 @@
 #include <QTimer>
 
 #include "app/program_state.h"
-#include "messaging/editor_rules.h"
+#include "app/ui/program_windows.h"
+#include "contacts/ui/recipient_list.h"
+#include "messaging/ui/message_editor.h"
+#include "messaging/ui/send_operation.h"
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
@@ -21,18 +24,16 @@
 
 namespace corvane {
 
-TForm1::TForm1(std::optional<SettingsEnvironment> environment, QWidget* parent)
-    : QMainWindow(parent),
-      state_(std::make_unique<ProgramState>()),
-      environment_(std::move(environment)) {
+TForm1::TForm1(ProgramState& state, const ProgramWindows& windows)
+    : state_(state), windows_(windows) {
     CreateControls();
     ConnectHandlers();
     FormCreate();
 }
 
-// The state lives as long as the window, not just until the close steps: a
-// handler still waiting for the server when the window closes must find its
-// lists intact rather than write an emptied log back to disk.
+// The state outlives the window, not just its close steps: a handler still
+// waiting for the server when the window closes must find its lists intact
+// rather than write an emptied log back to disk.
 TForm1::~TForm1() = default;
 
 void TForm1::ConnectHandlers() {
@@ -50,18 +51,15 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FormCreate() {
-    ProgramState& state = *state_;
-    state.FirstRun = LoadSettings(
-        state.AppSettings, environment_ ? *environment_ : SettingsEnvironment::FromProcess());
+    ProgramState& state = state_;
+    state.FirstRun = LoadSettings(state.AppSettings, state.Environment);
 
-    state.SignatureSuffix = SignatureSuffix(state.AppSettings);
-    Memo1->SetMaxLength(MemoLimit(state.SignatureSuffix));
+    ApplySettings(state);
+    Memo1->SetMaxLength(state.MemoLimit);
     Memo1Change();
 
     // The saved window layout is restored here, before the socket is pointed at
-    // the server.
-
-    state.Channel.SetTarget(ApplySettingsToSocket(state.AppSettings));
+    // the server (ApplySettings did that already; the layout does not touch it).
 
     LoadDataFile(state.LogList, state.AppSettings.DataFolder);
     LoadDataFile(state.AddressList, state.AppSettings.DataFolder);
@@ -151,7 +149,31 @@ void TForm1::CloseProgramTimerTimer() {
 }
 
 void TForm1::Memo1Change() {
-    StatusBar1->SetPanelText(0, MessageCounterText(static_cast<std::size_t>(Memo1->TextLength())));
+    UpdateMessageCounter(*Memo1, *StatusBar1);
+}
+
+bool TForm1::Memo1KeyPress(QKeyEvent* event) {
+    return FilterEditorKey(*Memo1, event);
+}
+
+void TForm1::ClearMessage1Click() {
+    ClearMessage(state_, *Memo1, *RestoreMessage1);
+    Memo1Change();
+}
+
+void TForm1::RestoreMessage1Click() {
+    RestoreMessage(state_, *Memo1);
+    Memo1Change();
+}
+
+void TForm1::FillRecipientList() {
+    corvane::FillRecipientList(state_, *ListBox1, *StatusBar1);
+}
+
+void TForm1::btnSendClick() {
+    SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
+                           RestoreMessage1, windows_.dlgEnterNumber})
+        .Run();
 }
 
 }  // namespace corvane

@@ -1,14 +1,11 @@
 #pragma once
 
 // The main window: the message editor, the recipient list and the menu from
-// which every other window is opened. It owns the program-wide state, which the
-// dialogs reach through it.
+// which every other window is opened. Its handlers keep the names the program's
+// design gives them; each hands the work to the code of its own folder, with the
+// program state and the controls that code needs.
 
 #include <QMainWindow>
-#include <memory>
-#include <optional>
-
-#include "settings/settings_store.h"
 
 class QAction;
 class QFrame;
@@ -23,24 +20,20 @@ namespace corvane {
 
 class MemoEdit;
 class PanelStatusBar;
-class ProgramState;
-struct ProgramWindows;
+class ProgramWindows;
+struct ProgramState;
 class RadioGroup;
 class SortedListBox;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
-    // The settings are read from `environment`, or from the process's own
-    // environment when none is given.
-    explicit TForm1(std::optional<SettingsEnvironment> environment = std::nullopt,
-                    QWidget* parent = nullptr);
+    // The create steps read the settings from the state's environment. The
+    // other windows in `windows` are created right after this one, as its children.
+    TForm1(ProgramState& state, const ProgramWindows& windows);
     ~TForm1() override;
 
-    ProgramState& State() { return *state_; }
-
-    // The program's other windows; set once they exist, right after this one.
-    ProgramWindows* Windows = nullptr;
+    ProgramState& State() { return state_; }
 
     // Controls, top to bottom.
     QFrame* Panel2;
@@ -112,8 +105,8 @@ class TForm1 : public QMainWindow {
     void CreateMenu();
     void ConnectHandlers();
 
-    std::unique_ptr<ProgramState> state_;
-    std::optional<SettingsEnvironment> environment_;
+    ProgramState& state_;
+    const ProgramWindows& windows_;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/tform1.h"
+#include "messaging/editor_rules.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
@@ -89,7 +90,7 @@ void TForm1::CreateControls() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setMinimumWidth(0);
-    Memo1->SetMaxLength(804);
+    Memo1->SetMaxLength(kMessageCharacters);
     // Tab leaves the editor instead of typing a character the messages cannot hold.
     Memo1->setTabChangesFocus(true);
     Panel7 = MakeSpacer(Panel1);

@@ -1,13 +1,13 @@
-// The main window's message editor: the filter on typed characters, and the
-// Clear Message and Restore Message commands.
+#include "messaging/ui/message_editor.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "app/program_state.h"
-#include "app/ui/tform1.h"
 #include "messaging/editor_rules.h"
 #include "platform/ui/memo_edit.h"
+#include "platform/ui/panel_status_bar.h"
 #include "platform/win1252.h"
 
 namespace corvane {
@@ -32,7 +32,7 @@ QString FilterTyped(const QString& typed) {
 
 }  // namespace
 
-bool TForm1::Memo1KeyPress(QKeyEvent* event) {
+bool FilterEditorKey(MemoEdit& memo, QKeyEvent* event) {
     // Shortcuts (copy, paste, select all, undo) are commands, not typed characters.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -50,21 +50,23 @@ bool TForm1::Memo1KeyPress(QKeyEvent* event) {
         // length limit applies to it as to any other.
         QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers(), kept,
                            event->isAutoRepeat(), static_cast<ushort>(event->count()));
-        QCoreApplication::sendEvent(Memo1, &replaced);
+        QCoreApplication::sendEvent(&memo, &replaced);
     }
     return true;
 }
 
-void TForm1::ClearMessage1Click() {
-    State().SavedMessage = FromQString(Memo1->toPlainText());
-    Memo1->clear();
-    RestoreMessage1->setEnabled(true);
-    Memo1Change();
+void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar) {
+    statusBar.SetPanelText(0, MessageCounterText(static_cast<std::size_t>(memo.TextLength())));
 }
 
-void TForm1::RestoreMessage1Click() {
-    Memo1->setPlainText(ToQString(State().SavedMessage));
-    Memo1Change();
+void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry) {
+    state.SavedMessage = FromQString(memo.toPlainText());
+    memo.clear();
+    restoreEntry.setEnabled(true);
+}
+
+void RestoreMessage(const ProgramState& state, MemoEdit& memo) {
+    memo.setPlainText(ToQString(state.SavedMessage));
 }
 
 }  // namespace corvane

@@ -1,21 +1,21 @@
 #include "messaging/ui/send_operation.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
-#include <unordered_map>
+#include <vector>
 
 #include "app/program_state.h"
-#include "app/ui/program_windows.h"
-#include "app/ui/tform1.h"
 #include "contacts/recipient_lists.h"
 #include "messaging/number_rules.h"
+#include "messaging/send_message.h"
 #include "messaging/send_records.h"
+#include "messaging/ui/message_editor.h"
 #include "messaging/ui/tdlg_enter_number.h"
 #include "platform/ascii_text.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
@@ -28,7 +28,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int kReplySeconds = 30;
 constexpr std::size_t kResultsPerBox = 16;
 
 std::string ItemText(const QListWidget& list, int row) {
@@ -50,22 +49,21 @@ class FinalStageGuard {
 
 }  // namespace
 
-SendOperation::SendOperation(TForm1& form, TdlgEnterNumber& destinationDialog)
-    : form_(form), dialog_(destinationDialog) {}
+SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
+    : state_(state), controls_(controls) {}
 
 void SendOperation::Run() {
-    ProgramState& state = form_.State();
     FinalStageGuard guard([this] { FinalStage(); });
-    state.Channel.SocketFailed = false;
+    state_.Channel.SocketFailed = false;
     if (!CheckMessageAndDestination())
         return;
 
-    form_.StatusBar1->SetPanelText(1, "Connecting to Server");
-    form_.btnSend->setEnabled(false);
-    form_.btnClose->setEnabled(false);
+    controls_.StatusBar1->SetPanelText(1, "Connecting to Server");
+    controls_.btnSend->setEnabled(false);
+    controls_.btnClose->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hourglass_ = true;
-    state.SendResults.clear();
+    state_.SendResults.clear();
     QCoreApplication::processEvents();
 
     ExpandSelectedGroups();
@@ -75,21 +73,23 @@ void SendOperation::Run() {
 }
 
 bool SendOperation::CheckMessageAndDestination() {
-    if (form_.Memo1->toPlainText().isEmpty()) {
-        MessageBox("No Message has been Entered", "Corvane", BoxButtons::Ok, BoxIcon::Exclamation);
+    if (controls_.Memo1->toPlainText().isEmpty()) {
+        MessageBox("No Message has been Entered", kApplicationTitle, BoxButtons::Ok,
+                   BoxIcon::Exclamation);
         return false;
     }
-    if (!form_.ListBox1->selectedItems().isEmpty())
+    if (!controls_.ListBox1->selectedItems().isEmpty())
         return true;
 
-    dialog_.edMobileNumber->setText(QString());
-    if (ShowModal(dialog_) != QDialog::Accepted)
+    TdlgEnterNumber& dialog = *controls_.dlgEnterNumber;
+    dialog.edMobileNumber->setText(QString());
+    if (ShowModal(dialog) != QDialog::Accepted)
         return false;
-    const std::string typed =
-        std::string(TrimControls(FromQString(dialog_.edMobileNumber->text())));
-    typedNumber_ = NormaliseNumber(typed, form_.State().AppSettings.DefaultCountryCode);
+    const std::string typed = std::string(TrimControls(FromQString(dialog.edMobileNumber->text())));
+    typedNumber_ = NormaliseNumber(typed, state_.AppSettings.DefaultCountryCode);
     if (typedNumber_.empty()) {
-        MessageBox("No Names have been Selected", "Corvane", BoxButtons::Ok, BoxIcon::Exclamation);
+        MessageBox("No Names have been Selected", kApplicationTitle, BoxButtons::Ok,
+                   BoxIcon::Exclamation);
         return false;
     }
     typedDestination_ = true;
@@ -97,128 +97,95 @@ bool SendOperation::CheckMessageAndDestination() {
 }
 
 void SendOperation::ExpandSelectedGroups() {
-    ProgramState& state = form_.State();
-    QListWidget& list = *form_.ListBox1;
-
-    // The first (lowest) row of each item text, so that a group of thousands
-    // selects its members without a scan of the list per member.
-    std::unordered_map<std::string, int> firstRow;
-    for (int row = list.count() - 1; row >= 0; --row)
-        firstRow[ItemText(list, row)] = row;
-    const GroupIndex groups(state.GroupList);
-
-    for (int i = 0; i < list.count(); ++i) {
-        if (!list.item(i)->isSelected())
-            continue;
-        const std::string name = ItemText(list, i);
-        if (state.Recipients.NumberOf(name).value_or("") != kGroupNumber)
-            continue;
-        list.item(i)->setSelected(false);
-        for (const std::string& member : groups.Members(name.substr(1))) {
-            const auto found = firstRow.find(member);
-            if (found != firstRow.end())
-                list.item(found->second)->setSelected(true);
-        }
+    QListWidget& list = *controls_.ListBox1;
+    std::vector<std::string> items;
+    std::vector<bool> selected;
+    items.reserve(std::size_t(list.count()));
+    selected.reserve(std::size_t(list.count()));
+    for (int row = 0; row < list.count(); ++row) {
+        items.push_back(ItemText(list, row));
+        selected.push_back(list.item(row)->isSelected());
+    }
+    corvane::ExpandSelectedGroups(items, selected, state_.Recipients, state_.GroupList);
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.item(row)->isSelected() != selected[std::size_t(row)])
+            list.item(row)->setSelected(selected[std::size_t(row)]);
     }
 }
 
 bool SendOperation::SendToSelection() {
-    ProgramState& state = form_.State();
-    ServerChannel& channel = state.Channel;
-    QListWidget& list = *form_.ListBox1;
+    QListWidget& list = *controls_.ListBox1;
 
     for (int i = 0; i < list.count() || typedDestination_; ++i) {
-        std::string name;
-        std::string number;
+        MessageRequest request;
         const bool typed = typedDestination_;
         if (typed) {
-            name = typedNumber_;
-            number = typedNumber_;
+            request.Recipient = typedNumber_;
+            request.Number = typedNumber_;
             typedDestination_ = false;
         } else {
             if (!list.item(i)->isSelected())
                 continue;
-            name = ItemText(list, i);
-            number = state.Recipients.NumberOf(name).value_or("");
-            if (number.empty()) {
-                MessageBox("No Number found for: " + name, "SMS Messages", BoxButtons::Ok,
-                           BoxIcon::Exclamation);
+            request.Recipient = ItemText(list, i);
+            request.Number = state_.Recipients.NumberOf(request.Recipient).value_or("");
+            if (request.Number.empty()) {
+                MessageBox("No Number found for: " + request.Recipient, "SMS Messages",
+                           BoxButtons::Ok, BoxIcon::Exclamation);
                 return true;
             }
         }
-        number = NormaliseNumber(number, state.AppSettings.DefaultCountryCode);
+        request.Text = FromQString(controls_.Memo1->toPlainText());
+        request.SignatureSuffix = state_.SignatureSuffix;
+        request.Priority = controls_.RadioGroup1->ItemIndex();
+        request.DefaultCountryCode = state_.AppSettings.DefaultCountryCode;
+        request.SenderNumber = state_.AppSettings.SenderNumber;
 
-        form_.StatusBar1->SetPanelText(1, "Sending message to " + name);
-        channel.ReceiveBuffer.clear();
-        const std::string message = FromQString(form_.Memo1->toPlainText());
-        const std::string escaped =
-            EscapeMessageText(ReplaceLineBreaks(message + state.SignatureSuffix));
-        const std::string messLine = BuildMessLine(form_.RadioGroup1->ItemIndex(), number, escaped,
-                                                   state.AppSettings.SenderNumber);
-
-        if (!channel.OpenSession()) {
-            MessageBox("Unable to login to server", "Corvane");
-            form_.StatusBar1->SetPanelText(1, "");
+        controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
+        const MessageOutcome outcome =
+            SendOneMessage(state_.Channel, state_.LogList, state_.AppSettings.DataFolder, request);
+        if (outcome.Status == MessageStatus::LoginFailed) {
+            MessageBox("Unable to login to server", kApplicationTitle);
+            controls_.StatusBar1->SetPanelText(1, "");
             return false;
         }
-
-        channel.SendLine(messLine);
-        std::string result = name;
-        if (channel.ReadReplyCode(kReplySeconds) == 250) {
-            result += " - Sent OK";
-            state.LogList.Append(BuildLogEntry(MessageIdOf(channel.LastReply),
-                                               CurrentClock().LocalNow(), name, escaped));
-            SaveDataFile(state.LogList, state.AppSettings.DataFolder);
+        if (outcome.Status == MessageStatus::Accepted)
             QCoreApplication::processEvents();
-        } else {
-            result += " - Error: " + channel.LastReply;
-        }
 
-        state.SendResults.push_back(result);
+        state_.SendResults.push_back(outcome.ResultLine);
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
         QCoreApplication::processEvents();
-        if (state.SendResults.size() == kResultsPerBox)
+        if (state_.SendResults.size() == kResultsPerBox)
             ShowResults();
     }
     return true;
 }
 
 void SendOperation::ShowResults() {
-    std::vector<std::string>& results = form_.State().SendResults;
-    MessageBox(JoinResultLines(results), "Corvane");
-    results.clear();
+    MessageBox(JoinResultLines(state_.SendResults), kApplicationTitle);
+    state_.SendResults.clear();
 }
 
 void SendOperation::EndSend() {
-    ProgramState& state = form_.State();
-    state.Channel.SendLine("QUIT");
-    if (!state.SendResults.empty())
+    state_.Channel.SendLine("QUIT");
+    if (!state_.SendResults.empty())
         ShowResults();
-    state.SavedMessage = FromQString(form_.Memo1->toPlainText());
-    if (form_.ListBox1->selectedItems().isEmpty())
-        form_.Memo1->clear();
-    form_.RestoreMessage1->setEnabled(true);
+    state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
+    if (controls_.ListBox1->selectedItems().isEmpty())
+        controls_.Memo1->clear();
+    controls_.RestoreMessage1->setEnabled(true);
 }
 
 void SendOperation::FinalStage() {
-    ServerChannel& channel = form_.State().Channel;
+    ServerChannel& channel = state_.Channel;
     channel.CloseSocket();
-    form_.btnClose->setEnabled(true);
-    form_.btnSend->setEnabled(true);
+    controls_.btnClose->setEnabled(true);
+    controls_.btnSend->setEnabled(true);
     channel.SocketFailed = false;
-    form_.StatusBar1->SetPanelText(1, "");
-    form_.Memo1Change();
+    controls_.StatusBar1->SetPanelText(1, "");
+    UpdateMessageCounter(*controls_.Memo1, *controls_.StatusBar1);
     if (hourglass_)
         QApplication::restoreOverrideCursor();
-}
-
-}  // namespace corvane
-
-namespace corvane {
-
-void TForm1::btnSendClick() {
-    SendOperation(*this, *Windows->dlgEnterNumber).Run();
 }
 
 }  // namespace corvane

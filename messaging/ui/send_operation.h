@@ -7,14 +7,33 @@
 
 #include <string>
 
+class QAction;
+class QPushButton;
+
 namespace corvane {
 
-class TForm1;
+class MemoEdit;
+class PanelStatusBar;
+class RadioGroup;
+class SortedListBox;
 class TdlgEnterNumber;
+struct ProgramState;
+
+// The main window's controls that Send reads or changes.
+struct SendControls {
+    MemoEdit* Memo1;
+    SortedListBox* ListBox1;
+    RadioGroup* RadioGroup1;
+    QPushButton* btnSend;
+    QPushButton* btnClose;
+    PanelStatusBar* StatusBar1;
+    QAction* RestoreMessage1;
+    TdlgEnterNumber* dlgEnterNumber;
+};
 
 class SendOperation {
   public:
-    SendOperation(TForm1& form, TdlgEnterNumber& destinationDialog);
+    SendOperation(ProgramState& state, const SendControls& controls);
     void Run();
 
   private:
@@ -28,8 +47,8 @@ class SendOperation {
     void EndSend();
     void FinalStage();
 
-    TForm1& form_;
-    TdlgEnterNumber& dialog_;
+    ProgramState& state_;
+    SendControls controls_;
     // The number typed into the destination dialog, while it waits to be sent.
     bool typedDestination_ = false;
     std::string typedNumber_;

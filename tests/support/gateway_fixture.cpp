@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include "app/program_state.h"
+
 namespace corvane::test {
 
 bool RunUntil(const std::function<bool()>& done, int timeout_ms) {
@@ -57,7 +59,7 @@ ManualClockScope::~ManualClockScope() {
 }
 
 GatewayAndChannel::GatewayAndChannel(gateway::GatewayConfig config)
-    : server(std::move(config)), channel(settings) {
+    : server(std::move(config)), channel(LoginFrom(settings)) {
     // What the simulator prints stays out of the test log.
     server.SetOutput([](const std::string&) {}, [](const std::string&) {});
     EXPECT_TRUE(server.Listen()) << server.ErrorText();

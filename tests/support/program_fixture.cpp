@@ -56,7 +56,7 @@ void ProgramFixture::WriteDataFile(const std::string& name, const std::vector<st
 TForm1& ProgramFixture::Start() {
     windows_ = CreateProgramWindows(profile_.Environment());
     windows_->Form1->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(windows_->Form1.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(windows_->Form1));
     return *windows_->Form1;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// One message handed to the gateway and recorded: the exchange that Send runs for
+// each recipient, apart from any window. The caller shows the outcome.
+
+#include <string>
+
+namespace corvane {
+
+class DataList;
+class ServerChannel;
+
+// How long Send waits for the gateway's answer to a message.
+inline constexpr int kMessageReplySeconds = 30;
+
+struct MessageRequest {
+    std::string Recipient;  // as the user picked it: a contact's name or the typed number
+    std::string Number;     // as stored or typed; brought into international form here
+    std::string Text;       // the editor's text
+    std::string SignatureSuffix;
+    int Priority = 1;
+    std::string DefaultCountryCode;
+    std::string SenderNumber;  // empty when none is verified
+};
+
+enum class MessageStatus {
+    Accepted,     // the gateway answered 250; the entry is in the log and saved
+    Refused,      // any other answer, or none in time
+    LoginFailed,  // no logged-in connection; nothing was sent
+};
+
+struct MessageOutcome {
+    MessageStatus Status = MessageStatus::LoginFailed;
+    long MessageId = 0;      // the gateway's ID of an accepted message
+    std::string ResultLine;  // "<Recipient> - Sent OK" or "<Recipient> - Error: <reply>"
+};
+
+// Normalises the number, escapes the text with the signature, makes sure of a
+// logged-in connection, sends the MESS line and reads the answer. An accepted
+// message gets a QUEUED entry appended to `log`, which is saved at once into
+// `dataFolder`. The connection stays open for the next message.
+MessageOutcome SendOneMessage(ServerChannel& channel, DataList& log, const std::string& dataFolder,
+                              const MessageRequest& request);
+
+}  // namespace corvane
