@@ -4,7 +4,7 @@
 
 #include "contacts/comma_text.h"
 #include "gateway/gateway_state.h"
-#include "session/support.h"
+#include "platform/support.h"
 
 namespace corvane::gateway {
 

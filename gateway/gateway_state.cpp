@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "platform/clock.h"
-#include "session/support.h"
+#include "platform/support.h"
 
 namespace corvane::gateway {
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "platform/ascii_text.h"
-#include "session/support.h"
+#include "platform/support.h"
 
 namespace corvane {
 

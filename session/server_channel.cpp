@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "session/reply_parsing.h"
 #include "session/socket_errors.h"
-#include "session/support.h"
+#include "platform/support.h"
 
 namespace corvane {
 

@@ -12,7 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/registry_file.h"
 #include "platform/user_folders.h"
-#include "session/support.h"
+#include "platform/support.h"
 
 namespace corvane {
 

@@ -16,7 +16,7 @@
 #include "gateway/command_line.h"
 #include "platform/clock.h"
 #include "session/reply_parsing.h"
-#include "session/support.h"
+#include "platform/support.h"
 #include "tests/support/gateway_fixture.h"
 
 namespace corvane::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/support.h"
+#include "platform/support.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
 

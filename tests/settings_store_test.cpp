@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/registry_file.h"
-#include "session/support.h"
+#include "platform/support.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/environment_guard.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "session/support.h"
+#include "platform/support.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/support.h"
+#include "platform/support.h"
 
 #include <array>
 #include <cstdint>
