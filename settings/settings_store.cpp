@@ -11,8 +11,9 @@
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_file.h"
-#include "platform/user_folders.h"
 #include "platform/support.h"
+#include "platform/user_folders.h"
+#include "settings/registry_access.h"
 
 namespace corvane {
 
@@ -30,21 +31,6 @@ std::string JoinPath(std::string folder, const char* relative) {
     return folder + relative;
 }
 
-// Reads one registry value when it exists. A value that cannot be read is shown,
-// and its field keeps what it held, so one bad value costs no other setting.
-template <typename Read>
-bool ReadValue(const Registry& registry, const char* name, Read read) {
-    if (!registry.ValueExists(name))
-        return false;
-    try {
-        read();
-        return true;
-    } catch (const RegistryError& error) {
-        ShowException(error.what());
-        return false;
-    }
-}
-
 // Unscrambles the whole stored value, so a text whose scrambled form holds a zero
 // byte still reads back complete; values stored with the length of their text by
 // earlier versions read back as they always did.
@@ -54,27 +40,9 @@ std::string ReadScrambledValue(const Registry& registry, const std::string& name
     return bytes.substr(0, bytes.find('\0'));
 }
 
-// Writes values under the settings key; a write that fails is shown in the
-// exception box and ends the writing.
-template <typename Write>
-bool WriteSettingsKey(const std::string& registryPath, Write write) {
-    Registry registry(registryPath);
-    if (!registry.OpenKey(kSettingsKey, true))
-        return false;
-    bool written = true;
-    try {
-        write(registry);
-    } catch (const RegistryError& error) {
-        ShowException(error.what());
-        written = false;
-    }
-    registry.CloseKey();
-    return written;
-}
-
 void RecordDataFolder(const std::string& registryPath, const std::string& folder) {
-    WriteSettingsKey(registryPath,
-                     [&](Registry& registry) { registry.WriteString("DBName", folder); });
+    WithRegistryKey(registryPath, kSettingsKey,
+                    [&](Registry& registry) { registry.WriteString("DBName", folder); });
 }
 
 void ReadIniDefaults(AppSettings& settings, const std::string& iniPath) {
@@ -175,7 +143,7 @@ void WriteScrambledValue(Registry& registry, const std::string& name, const std:
 }
 
 bool SaveSettings(const AppSettings& settings, const std::string& registryPath) {
-    return WriteSettingsKey(registryPath, [&](Registry& registry) {
+    return WithRegistryKey(registryPath, kSettingsKey, [&](Registry& registry) {
         registry.WriteString("ServerIPAddress", settings.ServerIPAddress);
         registry.WriteInteger("ServerIPPort", settings.ServerIPPort);
         registry.WriteString("Signature", settings.Signature);
@@ -186,7 +154,7 @@ bool SaveSettings(const AppSettings& settings, const std::string& registryPath) 
 }
 
 bool SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath) {
-    return WriteSettingsKey(registryPath, [&](Registry& registry) {
+    return WithRegistryKey(registryPath, kSettingsKey, [&](Registry& registry) {
         WriteScrambledValue(registry, "SenderNumber", senderNumber);
     });
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/socket_target.h"
 #include "settings/app_settings.h"
@@ -14,7 +15,9 @@ namespace corvane {
 
 class Registry;
 
-inline constexpr const char* kSettingsKey = "\\Software\\Corvane\\SMSClient\\Settings";
+// The program's registry key; the settings and each window layout are subkeys.
+inline constexpr std::string_view kProgramKey = "\\Software\\Corvane\\SMSClient\\";
+inline const std::string kSettingsKey = std::string(kProgramKey) + "Settings";
 
 // The password and the sender number are read back from at most this many bytes;
 // their editors keep the texts within it.

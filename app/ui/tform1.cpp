@@ -21,8 +21,14 @@
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
+#include "platform/ui/window_geometry.h"
+#include "settings/window_layout.h"
 
 namespace corvane {
+
+namespace {
+constexpr const char* kMainWindowKey = "WINDOW";
+}  // namespace
 
 TForm1::TForm1(ProgramState& state, const ProgramWindows& windows)
     : state_(state), windows_(windows) {
@@ -58,8 +64,9 @@ void TForm1::FormCreate() {
     Memo1->SetMaxLength(state.MemoLimit);
     Memo1Change();
 
-    // The saved window layout is restored here, before the socket is pointed at
-    // the server (ApplySettings did that already; the layout does not touch it).
+    WindowGeometry geometry = GeometryOf(*this);
+    RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry);
+    SetGeometry(*this, geometry);
 
     LoadDataFile(state.LogList, state.AppSettings.DataFolder);
     LoadDataFile(state.AddressList, state.AppSettings.DataFolder);
@@ -102,7 +109,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
-    // The window layout is saved here.
+    SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
     CloseProgramTimer->stop();
 }
 

@@ -1,0 +1,64 @@
+#include "settings/window_layout.h"
+
+#include <cstddef>
+
+#include "settings/registry_access.h"
+#include "settings/settings_store.h"
+
+namespace corvane {
+
+namespace {
+
+std::string LayoutKey(const std::string& windowKey) {
+    return std::string(kProgramKey) + windowKey;
+}
+
+std::string ColumnName(std::size_t index) {
+    return "COL" + std::to_string(index);
+}
+
+void ReadInteger(const Registry& registry, const char* name, int& field) {
+    ReadValue(registry, name, [&] { field = registry.ReadInteger(name); });
+}
+
+}  // namespace
+
+void RestoreWindowLayout(const std::string& registryPath, const std::string& windowKey,
+                         WindowGeometry& geometry) {
+    WithRegistryKey(registryPath, LayoutKey(windowKey), [&](const Registry& registry) {
+        ReadInteger(registry, "Top", geometry.Top);
+        ReadInteger(registry, "Left", geometry.Left);
+        ReadInteger(registry, "Width", geometry.Width);
+        ReadInteger(registry, "Height", geometry.Height);
+    });
+}
+
+void SaveWindowLayout(const std::string& registryPath, const std::string& windowKey,
+                      const WindowGeometry& geometry) {
+    WithRegistryKey(registryPath, LayoutKey(windowKey), [&](Registry& registry) {
+        registry.WriteInteger("Top", geometry.Top);
+        registry.WriteInteger("Left", geometry.Left);
+        registry.WriteInteger("Width", geometry.Width);
+        registry.WriteInteger("Height", geometry.Height);
+    });
+}
+
+void RestoreGridColumns(const std::string& registryPath, const std::string& windowKey,
+                        std::vector<int>& widths) {
+    WithRegistryKey(registryPath, LayoutKey(windowKey), [&](const Registry& registry) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const std::string name = ColumnName(i);
+            ReadValue(registry, name, [&] { widths[i] = registry.ReadInteger(name); });
+        }
+    });
+}
+
+void SaveGridColumns(const std::string& registryPath, const std::string& windowKey,
+                     const std::vector<int>& widths) {
+    WithRegistryKey(registryPath, LayoutKey(windowKey), [&](Registry& registry) {
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            registry.WriteInteger(ColumnName(i), widths[i]);
+    });
+}
+
+}  // namespace corvane

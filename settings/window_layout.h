@@ -1,0 +1,32 @@
+#pragma once
+
+// Where three windows were and how large, and the log grid's column widths, kept
+// in the registry under a subkey of the program's key named by a window key
+// ("WINDOW", "WINLOG", "WINADDBOOK"): integer values "Top", "Left", "Width",
+// "Height" and "COL0", "COL1", ... Each call opens the key with creation allowed,
+// so the key exists after the first call even when nothing is stored. A value of
+// another type is shown in the exception box; the other values are still taken.
+
+#include <string>
+#include <vector>
+
+#include "platform/window_geometry.h"
+
+namespace corvane {
+
+// Sets the fields of `geometry` whose values are stored; the others stay.
+void RestoreWindowLayout(const std::string& registryPath, const std::string& windowKey,
+                         WindowGeometry& geometry);
+// Stores "Top", "Left", "Width", "Height", in that order.
+void SaveWindowLayout(const std::string& registryPath, const std::string& windowKey,
+                      const WindowGeometry& geometry);
+
+// Sets each width of `widths` (one per grid column) whose "COL<i>" value is
+// stored; values for columns beyond the count are not read.
+void RestoreGridColumns(const std::string& registryPath, const std::string& windowKey,
+                        std::vector<int>& widths);
+// Stores "COL<i>" for each column.
+void SaveGridColumns(const std::string& registryPath, const std::string& windowKey,
+                     const std::vector<int>& widths);
+
+}  // namespace corvane
