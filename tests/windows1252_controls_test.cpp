@@ -72,6 +72,10 @@ struct Entry {
     bool told;  // a paste or drop is reported; typing and the program's own texts are not
 };
 
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
 class LineEditEntry : public testing::TestWithParam<Entry> {};
 
 TEST_P(LineEditEntry, ShowsWhatItHoldsAsWindows1252) {
@@ -191,6 +195,8 @@ TEST(KeepWindows1252, SortedListBoxKeepsItByItself) {
     list.addItems({kForeign, "abc"});
     list.addItem(QString::fromUtf8("\u0416"));
     EXPECT_EQ(list.ItemTexts(), (QStringList{"?", kForeignShown, "abc"}));
+    list.item(2)->setText(kForeign);
+    EXPECT_EQ(list.ItemTexts(), (QStringList{"?", kForeignShown, kForeignShown}));
 }
 
 // A memo with `text`, the cursor at the end, and room for `limit` characters.
@@ -209,6 +215,10 @@ struct MemoEntry {
     std::function<void(MemoEdit&, const QString&)> enter;
     bool told;
 };
+
+void PrintTo(const MemoEntry& entry, std::ostream* out) {
+    *out << entry.name;
+}
 
 class MemoEditEntry : public testing::TestWithParam<MemoEntry> {};
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 
 namespace corvane {
@@ -19,7 +18,12 @@ class CaseInsensitiveItem : public QListWidgetItem {
 
 SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent) {
     setSortingEnabled(true);
-    KeepWindows1252(this);
+    // Texts are converted as the items are added; a text changed later is
+    // converted here.
+    connect(this, &QListWidget::itemChanged, this, [](QListWidgetItem* item) {
+        if (!IsWindows1252Text(item->text()))
+            item->setText(Windows1252Text(item->text()));
+    });
 }
 
 void SortedListBox::addItem(const QString& text) {
@@ -29,8 +33,8 @@ void SortedListBox::addItem(const QString& text) {
 void SortedListBox::addItems(const QStringList& texts) {
     // One sort of the plain texts, not one sorted insertion per item nor a sort
     // that reads each item's text back per comparison: a large address book
-    // fills the list in n log n.
-    // Converted before the sort, so that the order is that of the texts shown.
+    // fills the list in n log n. The texts are converted first, so that the
+    // order is that of the texts shown.
     QStringList sorted;
     sorted.reserve(texts.size());
     for (const QString& text : texts)
