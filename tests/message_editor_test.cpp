@@ -206,7 +206,8 @@ TEST_F(MessageEditorTest, PastedTextIsShownAsItWillBeSent) {
          "10/160", false},
         {"mixed", QString::fromUtf8("\u00e9\u20ac\u00a3 ") + kRussian + kEmoji,
          "\xe9\x80\xa3 ???????", "11/160", true},
-        {"two lines", kEmoji + "\r\n" + kEmoji, "?\n?", "3/160", true},
+        {"lines", kEmoji + "\r\n" + kEmoji + QString::fromUtf8("\u2028b\u2029c"), "?\n?\nb\nc",
+         "7/160", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

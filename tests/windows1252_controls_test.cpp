@@ -170,6 +170,13 @@ TEST(KeepWindows1252, ComboBoxItemsAndEditField) {
     EXPECT_EQ(combo.currentText(), kForeignShown);
     EXPECT_TRUE(BoxesAfterEvents(boxes).empty());
 
+    // The combo box hands typed keys on to its edit field.
+    combo.lineEdit()->clear();
+    TypeText(&combo, kForeign);
+    CommitText(&combo, kForeign);
+    EXPECT_EQ(combo.currentText(), kForeignShown + kForeignShown);
+    EXPECT_TRUE(BoxesAfterEvents(boxes).empty());
+
     combo.lineEdit()->clear();
     QApplication::clipboard()->setText(kForeign);
     combo.lineEdit()->paste();

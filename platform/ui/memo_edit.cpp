@@ -105,6 +105,8 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
+    text.replace(QChar::LineSeparator, QChar('\n'));
+    text.replace(QChar::ParagraphSeparator, QChar('\n'));
     // Converted first, then fitted: an emoji takes the room of its one "?".
     const QString fitted = Fitted(Windows1252Text(text));
     if (fitted.isEmpty())

@@ -19,18 +19,53 @@ namespace corvane {
 
 namespace {
 
+// Converts the characters typed into a control, or committed by an input
+// method, before the control sees them.
+class TypedTextConverter : public QObject {
+  public:
+    explicit TypedTextConverter(QWidget* control) : QObject(control) {
+        control->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The control takes the converted characters in place of the typed ones.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (IsWindows1252Text(key->text()))
+                return false;
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                            key->nativeVirtualKey(), key->nativeModifiers(),
+                            Windows1252Text(key->text()), key->isAutoRepeat(),
+                            static_cast<quint16>(key->count()));
+            QCoreApplication::sendEvent(watched, &typed);
+        } else if (event->type() == QEvent::InputMethod) {
+            const auto* method = static_cast<QInputMethodEvent*>(event);
+            if (IsWindows1252Text(method->commitString()))
+                return false;
+            QInputMethodEvent typed(method->preeditString(), method->attributes());
+            typed.setCommitString(Windows1252Text(method->commitString()),
+                                  method->replacementStart(), method->replacementLength());
+            QCoreApplication::sendEvent(watched, &typed);
+        } else {
+            return false;
+        }
+        event->accept();
+        return true;
+    }
+};
+
 // Keeps one line edit to Windows-1252 text. As the edit's validator it sees
 // every change of the text, by the user or by the program, and hands back the
 // converted text, which the edit then holds. The validator the edit had before
-// is asked after the conversion. As an event filter it converts typed
-// characters before the edit sees them, so that only a paste or a drop is
-// reported as a replacement.
+// is asked after the conversion. Typed characters are converted before the
+// edit sees them, so that only a paste or a drop is reported as a replacement.
 class LineEditKeeper : public QValidator {
   public:
     explicit LineEditKeeper(QLineEdit* edit)
         : QValidator(edit), edit_(edit), own_validator_(edit->validator()) {
         edit->setValidator(this);
-        edit->installEventFilter(this);
+        new TypedTextConverter(edit);
         // The edit tells a change by the user (textEdited) before every change
         // (textChanged); a change set by the program gives textChanged only.
         connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -60,33 +95,6 @@ class LineEditKeeper : public QValidator {
         if (own_validator_)
             own_validator_->fixup(input);
         input = Windows1252Text(input);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // The edit takes the converted characters in place of the typed ones.
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (IsWindows1252Text(key->text()))
-                return false;
-            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
-                            key->nativeVirtualKey(), key->nativeModifiers(),
-                            Windows1252Text(key->text()), key->isAutoRepeat(),
-                            static_cast<quint16>(key->count()));
-            QCoreApplication::sendEvent(watched, &typed);
-        } else if (event->type() == QEvent::InputMethod) {
-            const auto* method = static_cast<QInputMethodEvent*>(event);
-            if (IsWindows1252Text(method->commitString()))
-                return false;
-            QInputMethodEvent typed(method->preeditString(), method->attributes());
-            typed.setCommitString(Windows1252Text(method->commitString()),
-                                  method->replacementStart(), method->replacementLength());
-            QCoreApplication::sendEvent(watched, &typed);
-        } else {
-            return false;
-        }
-        event->accept();
-        return true;
     }
 
   private:
@@ -144,8 +152,11 @@ void KeepWindows1252(QLineEdit* edit) {
 
 void KeepWindows1252(QComboBox* combo) {
     KeepItemsWindows1252(combo->model());
-    if (QLineEdit* edit = combo->lineEdit())
+    if (QLineEdit* edit = combo->lineEdit()) {
         KeepWindows1252(edit);
+        // The combo box keeps the focus and hands typed keys on to its edit field.
+        new TypedTextConverter(combo);
+    }
 }
 
 void KeepWindows1252(QListWidget* list) {
