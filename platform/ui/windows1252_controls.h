@@ -22,8 +22,6 @@
 // Qt's way of pasting and counts as the user's: the program sets texts with
 // setText.
 
-#include <string>
-
 class QComboBox;
 class QLineEdit;
 class QListWidget;
