@@ -6,15 +6,20 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/program_state.h"
 #include "app/ui/tform1.h"
 #include "messaging/ui/tdlg_enter_number.h"
+#include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
+#include "platform/ui/windows1252_controls.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/modal_script.h"
@@ -355,6 +360,37 @@ TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {
     EXPECT_EQ(program.LogFileLines(),
               std::vector<std::string>{"1," + kQueued + ",QUEUED,,447700900123,Hello"});
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"447700900123 - Sent OK"});
+}
+
+TEST_F(SendOperationTest, WhatThePastedTextShowsIsWhatIsSentAndLogged) {
+    WriteAddressBook();
+    TForm1& form = program.Start();
+    program.Select({"Bob"});
+    form.Memo1->setFocus();
+    // "Привет 😀" and Windows-1252 letters, which a paste keeps.
+    QApplication::clipboard()->setText(QString::fromUtf8(
+        "\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600 caf\u00e9 \u20ac5 \u00a33"));
+    QTest::keyClick(form.Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{kCharactersReplacedText});
+    const std::string shown = program.MemoText();
+    ASSERT_EQ(shown,
+              "?????? ? caf\xe9 \x80"
+              "5 \xa3"
+              "3");
+    // The counter counts what will be sent.
+    EXPECT_EQ(form.StatusBar1->PanelText(0), std::to_string(shown.size()) + "/160");
+
+    Send();
+
+    EXPECT_EQ(program.MessLines(),
+              std::vector<std::string>{"MESS 0,V,1,447700900002,\"" + shown + "\","});
+    EXPECT_EQ(program.Server().Messages().at(0).Text(), shown);
+    EXPECT_EQ(program.LogFileLines(),
+              std::vector<std::string>{"1," + kQueued + ",QUEUED,,Bob,\"" + shown + "\""});
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Bob - Sent OK"});
+    form.RestoreMessage1->trigger();
+    EXPECT_EQ(program.MemoText(), shown);
 }
 
 }  // namespace
