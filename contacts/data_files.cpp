@@ -34,23 +34,6 @@ QByteArray NativePath(const std::string& path) {
     return QByteArray::fromStdString(path);
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 // The file form of entries [first, end): each up to any NUL (which would end the
 // text when read back, losing every later entry), with each line break inside it
 // as one space (it would split the entry in two), then CR LF.
@@ -196,6 +179,27 @@ void DataList::Clear() {
     disk_.known = false;
 }
 
+std::vector<std::string> DataFileEntries(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string DataFileText(const std::vector<std::string>& entries) {
+    return FileText(entries, 0);
+}
+
 std::string DataFilePath(const DataList& list, const std::string& dataFolder) {
     return dataFolder + "/" + list.FileName();
 }
@@ -208,7 +212,7 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
     if (file.error() != QFileDevice::NoError)
         return;
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    list.Assign(SplitLines(text));
+    list.Assign(DataFileEntries(text));
     // Reading stops at a zero byte; whatever followed it must survive the next save.
     list.damagedPath_.clear();
     if (text.find('\0') != std::string_view::npos)
