@@ -43,6 +43,7 @@ cmake --build "$build" --target "${targets[@]/%/_fuzz}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS=""  # no suppressions: a fuzz target leaks nothing
 mkdir -p "$build/crashes" "$build/logs"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
