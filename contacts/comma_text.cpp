@@ -44,12 +44,16 @@ bool NeedsQuotes(const std::string& field) {
 }  // namespace
 
 std::vector<std::string> SplitCommaText(std::string_view text) {
+    return SplitCommaText(text, std::string_view::npos);
+}
+
+std::vector<std::string> SplitCommaText(std::string_view text, std::size_t maxFields) {
     text = text.substr(0, text.find('\0'));
     std::vector<std::string> fields;
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
-    while (pos < text.size()) {
+    while (pos < text.size() && fields.size() < maxFields) {
         if (text[pos] == '"') {
             fields.push_back(ReadQuoted(text, pos));
         } else {
@@ -63,7 +67,7 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
         while (pos < text.size() && IsBlank(text[pos]))
             ++pos;
         if (pos < text.size() && text[pos] == ',') {
-            if (pos + 1 == text.size())
+            if (pos + 1 == text.size() && fields.size() < maxFields)
                 fields.emplace_back();
             do {
                 ++pos;

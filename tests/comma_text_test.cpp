@@ -59,6 +59,19 @@ TEST(SplitCommaText, Cases) {
     }
 }
 
+TEST(SplitCommaText, LeadingFieldsAreThoseOfTheWholeSplit) {
+    const std::string texts[] = {
+        "a,b,c",        "a,",    ",", "\"x,y\",z",
+        "\"open,  two", "a , b", "",  "17,\"05 May\",QUEUED,,Ann,\"Hi there\""};
+    for (const std::string& text : texts) {
+        const Fields all = SplitCommaText(text);
+        for (std::size_t count = 0; count <= all.size() + 1; ++count) {
+            const Fields expected(all.begin(), all.begin() + std::min(count, all.size()));
+            EXPECT_EQ(SplitCommaText(text, count), expected) << "text <" << text << "> " << count;
+        }
+    }
+}
+
 TEST(JoinCommaText, Cases) {
     struct Case {
         Fields fields;

@@ -90,6 +90,7 @@ TEST_F(SendOperationTest, ChecksEndTheSendBeforeAnyConnection) {
         {"cancelled", "Hi", "07700900123", false, {}},
     };
     TForm1& form = program.Start();
+    const int connections = program.Server().ConnectionsAccepted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModalScript modal;
@@ -111,7 +112,7 @@ TEST_F(SendOperationTest, ChecksEndTheSendBeforeAnyConnection) {
         EXPECT_EQ(program.MemoText(), c.memo);
         EXPECT_TRUE(form.btnSend->isEnabled());
     }
-    EXPECT_EQ(program.Server().ConnectionsAccepted(), 0);
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections);
     EXPECT_FALSE(form.RestoreMessage1->isEnabled());
 }
 
@@ -256,6 +257,7 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
     WriteAddressBook();
     program.Server().Faults().close_after_command = "MESS";
     program.Start();
+    const int connections = program.Server().ConnectionsAccepted();
     program.Select({"Ann", "Bob"});
     program.SetMemoText("Hi");
 
@@ -263,7 +265,7 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
 
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Ann - Sent OK\rBob - Sent OK"});
     EXPECT_EQ(program.LogFileLines().size(), 2u);
-    EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections + 2);
 }
 
 TEST_F(SendOperationTest, NoReplyWithinThirtySecondsIsAnErrorWithNothingAfterIt) {

@@ -1,6 +1,12 @@
 #include "app/ui/program_windows.h"
 
+#include "account/ui/tdlg_mob_setup.h"
+#include "account/ui/tfrm_usage.h"
+#include "account/ui/tok_right_dlg.h"
+#include "account/ui/tsmslog.h"
+#include "app/ui/tabout_box.h"
 #include "app/ui/tform1.h"
+#include "app/ui/tfrm_splash.h"
 #include "messaging/ui/tdlg_enter_number.h"
 
 namespace corvane {
@@ -17,7 +23,14 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->mainWindow_ = std::make_unique<TForm1>(windows->State, *windows);
     TForm1* form1 = windows->mainWindow_.get();
     windows->Form1 = form1;
+    ProgramState& state = windows->State;
+    windows->smslog = new Tsmslog(state, *form1->StatusBar1, form1);
+    windows->AboutBox = new TAboutBox(form1);
+    windows->frmSplash = new TfrmSplash(form1);
+    windows->OKRightDlg = new TOKRightDlg(form1);
+    windows->DlgMobSetup = new TDlgMobSetup(state, form1);
     windows->dlgEnterNumber = new TdlgEnterNumber(form1);
+    windows->frmUsage = new TfrmUsage(form1);
     return windows;
 }
 

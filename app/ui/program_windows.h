@@ -15,6 +15,12 @@ namespace corvane {
 
 class TForm1;
 class TdlgEnterNumber;
+class Tsmslog;
+class TAboutBox;
+class TfrmSplash;
+class TOKRightDlg;
+class TDlgMobSetup;
+class TfrmUsage;
 
 class ProgramWindows {
   public:
@@ -26,7 +32,13 @@ class ProgramWindows {
 
     // In the order they are created.
     TForm1* Form1 = nullptr;
+    Tsmslog* smslog = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TfrmSplash* frmSplash = nullptr;
+    TOKRightDlg* OKRightDlg = nullptr;
+    TDlgMobSetup* DlgMobSetup = nullptr;
     TdlgEnterNumber* dlgEnterNumber = nullptr;
+    TfrmUsage* frmUsage = nullptr;
 
   private:
     friend std::unique_ptr<ProgramWindows> CreateProgramWindows(std::optional<SettingsEnvironment>);

@@ -1,0 +1,72 @@
+#include "account/ui/tfrm_usage.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/ui/classic_font.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kFirstRowTop = 66;
+constexpr int kRowStep = 38;
+
+}  // namespace
+
+TfrmUsage::TfrmUsage(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Corvane Usage"));
+    setFont(ClassicFont(11));
+    setFixedSize(294, 252);
+
+    Panel1 = new QLabel(QStringLiteral("Corvane Usage"), this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFont(ClassicFont(24, true));
+    Panel1->setGeometry(0, 0, 294, 49);
+
+    const struct {
+        QLabel*& caption;
+        const char* text;
+        QLabel*& value;
+    } rows[] = {
+        {Label1, "Sent This Month:", lblThisMonth},
+        {Label2, "Sent Last Month:", lblLastMonth},
+        {Label3, "Sent 2 Months Ago:", lblPreviousMonth},
+        {Label4, "Total Sent:", lblTotal},
+    };
+    int top = kFirstRowTop;
+    for (const auto& row : rows) {
+        row.caption = new QLabel(QString::fromLatin1(row.text), this);
+        row.caption->setFont(ClassicFont(19, true));
+        row.caption->setGeometry(16, top, 190, 26);
+        row.value = new QLabel(QStringLiteral("XXXXX"), this);
+        row.value->setFont(ClassicFont(16, true));
+        row.value->setTextFormat(Qt::PlainText);
+        row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.value->setGeometry(214, top + 1, 62, 24);
+        top += kRowStep;
+    }
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("&Close"), this);
+    BitBtn1->setGeometry(107, 214, 80, 28);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmUsage::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
+}  // namespace corvane

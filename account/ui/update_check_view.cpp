@@ -1,0 +1,39 @@
+#include "account/ui/update_check_view.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "account/update_check.h"
+#include "app/program_state.h"
+#include "platform/dialogs.h"
+#include "platform/ui/open_url.h"
+
+namespace corvane {
+
+void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgramTimer,
+                        const std::string& runningVersion) {
+    window.setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const VersionAnswer answer = QueryNewestVersion(state.Channel);
+    window.unsetCursor();
+    if (!answer.Connected) {
+        MessageBox("Can't open connection to the server", kApplicationTitle);
+        return;
+    }
+    if (!IsNewerVersion(answer.Newest, runningVersion))
+        return;
+    const BoxAnswer choice = MessageBox(NewVersionQuestion(runningVersion, answer.Newest),
+                                        "Corvane - New Version Available", BoxButtons::YesNo);
+    if (choice != BoxAnswer::Yes)
+        return;
+    // The page learns the version the user runs, never the server's.
+    OpenUrl(UpdatePageAddress(runningVersion));
+    closeProgramTimer.start();
+}
+
+void OpenUpdatePage(const std::string& runningVersion) {
+    OpenUrl(UpdatePageAddress(runningVersion));
+}
+
+}  // namespace corvane
