@@ -15,8 +15,8 @@
 
 #include "gateway/command_line.h"
 #include "platform/clock.h"
-#include "session/reply_parsing.h"
 #include "platform/support.h"
+#include "session/reply_parsing.h"
 #include "tests/support/gateway_fixture.h"
 
 namespace corvane::test {
