@@ -31,6 +31,7 @@ struct Options {
     QCommandLineOption garbage{"garbage", "Fault: answer every command with a garbage line."};
     QCommandLineOption partial{"partial-replies", "Fault: send replies without their last LF."};
     QCommandLineOption endless{"endless-line", "Fault: answer with a line that never ends."};
+    QCommandLineOption flood{"flood-lines", "Fault: answer with complete lines that never end."};
     QCommandLineOption delay{"delay", "Fault: send each reply this many milliseconds late.", "ms"};
     QCommandLineOption close_after{"close-after", "Fault: hang up after this many replies.", "n"};
     QCommandLineOption close_after_reply{
@@ -79,6 +80,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        o.garbage,
                        o.partial,
                        o.endless,
+                       o.flood,
                        o.delay,
                        o.close_after,
                        o.close_after_reply,
@@ -152,6 +154,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     faults.garbage = parser.isSet(o.garbage);
     faults.partial_replies = parser.isSet(o.partial);
     faults.endless_line = parser.isSet(o.endless);
+    faults.flood_lines = parser.isSet(o.flood);
     faults.close_after_command = parser.value(o.close_after_reply).toStdString();
     for (const QString& reply : parser.values(o.reply)) {
         if (!AddScriptedReply(reply.toStdString(), config)) {

@@ -399,6 +399,15 @@ TEST_F(Gateway, EndlessLineNeverEnds) {
     EXPECT_EQ(client->Pending().find('\n'), std::string::npos);
 }
 
+TEST_F(Gateway, FloodOfLinesNeverEnds) {
+    server.Faults().flood_lines = true;
+    auto client = Connect();
+    client->Send("CRYP");
+    EXPECT_TRUE(RunUntil([&] { return client->Pending().size() > 256 * 1024; }));
+    EXPECT_EQ(client->ReadLine(), "299 flood");
+    EXPECT_EQ(client->ReadLine(), "299 flood");
+}
+
 TEST_F(Gateway, DelayedRepliesKeepTheirOrder) {
     server.Faults().reply_delay_ms = 300;
     auto client = Connect();
@@ -554,6 +563,7 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
                                                "--garbage",
                                                "--partial-replies",
                                                "--endless-line",
+                                               "--flood-lines",
                                                "--delay",
                                                "250",
                                                "--close-after",
@@ -583,7 +593,8 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
     EXPECT_TRUE(config.verbose);
     const gateway::GatewayFaults& faults = config.faults;
     EXPECT_TRUE(faults.silent && faults.silent_after_greeting && faults.refuse_greeting &&
-                faults.garbage && faults.partial_replies && faults.endless_line);
+                faults.garbage && faults.partial_replies && faults.endless_line &&
+                faults.flood_lines);
     EXPECT_EQ(faults.reply_delay_ms, 250);
     EXPECT_EQ(faults.close_after_replies, 3);
     EXPECT_EQ(faults.close_after_command, "MESS");

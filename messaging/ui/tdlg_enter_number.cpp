@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "platform/ui/classic_font.h"
+#include "platform/ui/windows1252_controls.h"
 
 namespace corvane {
 
@@ -29,6 +30,7 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent)
 
     edMobileNumber = new QLineEdit(this);
     edMobileNumber->setGeometry(24, 48, 337, 24);
+    KeepWindows1252(edMobileNumber);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setGeometry(97, 102, 93, 30);
