@@ -182,6 +182,24 @@ TEST_F(AccountMenuTest, AFailedLoginIsToldAndNothingIsAsked) {
         EXPECT_NE(command, "USAGE");
 }
 
+TEST_F(AccountMenuTest, ClosingTheProgramDuringTheQueryShowsNothing) {
+    program.Server().ScriptReply("USAGE", {"235 120"});
+    TForm1& form = program.Start();
+    test::Later later;
+    later.Repeat(
+        [&] {
+            if (program.Server().ReceivedCommands().back() == "USAGE" && form.isVisible())
+                form.close();
+        },
+        5);
+    ModalScript noDialog;
+
+    form.Usage1->trigger();
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(boxes.Take().empty());
+}
+
 TEST_F(AccountMenuTest, TheCreditEntryIsHiddenButWorks) {
     program.Server().ScriptReply("CREDIT", {"225 40", "226 60", "227 05 May 2008", "228 none"});
     TForm1& form = program.Start();

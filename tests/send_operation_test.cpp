@@ -282,6 +282,8 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
 TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNextRecipient) {
     WriteAddressBook();
     program.Start();
+    // The start-up update check had a connection of its own.
+    const int connections = program.Server().ConnectionsAccepted();
     program.Server().ScriptReplyOnce("MESS", {});
     program.Select({"Ann", "Bob"});
     program.SetMemoText("Hi");
@@ -291,7 +293,8 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
     // is over, the answer comes after all, on the connection it was sent on.
     later.Repeat(
         [&] {
-            if (program.Server().ConnectionsAccepted() != 1 || program.MessLines().size() != 1)
+            if (program.Server().ConnectionsAccepted() != connections + 1 ||
+                program.MessLines().size() != 1)
                 return;
             if (time.clock.ElapsedMs() >= 31'000 && !lateSent) {
                 program.Server().SendRaw("250 77\n");
@@ -311,7 +314,7 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].substr(0, 22), "1,\"05 May 2008 14:03:4");
     EXPECT_EQ(entries[0].substr(entries[0].size() - 16), "\",QUEUED,,Bob,Hi");
-    EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections + 2);
 }
 
 // The user quits while a message waits for its answer: the wait ends at once,
@@ -320,6 +323,8 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
 TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
     WriteAddressBook();
     TForm1& form = program.Start();
+    // The start-up update check's commands, QUIT among them, come first.
+    const std::size_t commandsAtStart = program.Server().ReceivedCommands().size();
     program.Server().ScriptReplyOnce("MESS", {"250 5"});
     program.Server().ScriptReplyOnce("MESS", {});
     program.Select({"Ann", "Bob", "Carol"});
@@ -344,7 +349,8 @@ TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
     EXPECT_TRUE(test::RunUntil([&] { return program.Server().OpenConnections() == 0; }));
     const std::vector<std::string> commands = program.Server().ReceivedCommands();
     EXPECT_EQ(program.MessLines().size(), 2u);
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "QUIT"), 0);
+    EXPECT_EQ(
+        std::count(commands.begin() + std::ptrdiff_t(commandsAtStart), commands.end(), "QUIT"), 0);
 }
 
 TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {

@@ -215,6 +215,26 @@ TEST_F(StartupCheckTest, NoConnectionIsToldAndTheStartGoesOn) {
     ExpectStartedFully(form);
 }
 
+TEST_F(StartupCheckTest, ClosingDuringTheCheckSkipsTheRestOfTheStart) {
+    program.Server().ScriptReply("VERSION", {});  // the answer never comes
+    TForm1& form = program.Create();
+    QSignalSpy closed(&form, &TForm1::Closed);
+    test::Later later;
+    later.Repeat(
+        [&] {
+            if (!VersionCommands().empty() && closed.count() == 0)
+                form.close();
+        },
+        5);
+
+    form.show();
+
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_TRUE(boxes.Take().empty());
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(StartupCheckTest, TheSplashIsUpWhileTheGatewayIsAsked) {
     bool splashSeen = false;
     test::Later later;

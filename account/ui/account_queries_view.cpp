@@ -25,6 +25,9 @@ std::optional<QueryOutcome> Ask(ProgramState& state, const AccountQuery& query, 
     QCoreApplication::processEvents();
     const QueryOutcome outcome = RunAccountQuery(state.Channel, query);
     window.unsetCursor();
+    // The user closed the program while the gateway was asked: nothing to show.
+    if (state.Channel.IsShutDown())
+        return std::nullopt;
     switch (outcome.Status) {
         case QueryStatus::LoginFailed:
             MessageBox("Unable to login to server", kApplicationTitle);

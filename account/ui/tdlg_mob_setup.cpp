@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
+#include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 #include "settings/settings_store.h"
 
@@ -61,6 +62,8 @@ TDlgMobSetup::TDlgMobSetup(ProgramState& state, QWidget* parent)
     Edit7->setGeometry(222, 22, 110, 24);
     Edit7->setMaxLength(10);
     Label3->setBuddy(Edit7);
+    KeepWindows1252(MobileNumber);
+    KeepWindows1252(Edit7);
 
     OKBtn->setText(QStringLiteral("Store Code"));
     OKBtn->setGeometry(405, 157, 82, 27);
@@ -108,6 +111,9 @@ void TDlgMobSetup::OK_REQClick() {
 
     const CodeRequestOutcome outcome =
         RequestVerificationCode(state_.Channel, pendingCode_, pendingNumber_);
+    // The program is closing: nothing more to tell.
+    if (state_.Channel.IsShutDown())
+        return;
     switch (outcome.Status) {
         case CodeRequestStatus::LoginFailed:
             MessageBox("Unable to login to server", kApplicationTitle);

@@ -189,7 +189,7 @@ void Tsmslog::RefreshLog() {
     try {
         const LogRefreshOutcome outcome =
             UpdateLogStates(state_.Channel, state_.LogList, LogChanged);
-        if (outcome.Status == LogRefreshStatus::LoginFailed)
+        if (outcome.Status == LogRefreshStatus::LoginFailed && !state_.Channel.IsShutDown())
             MessageBox("Unable to login to server", kApplicationTitle);
     } catch (...) {
         // Whatever went wrong with the exchange ends it quietly: the answers

@@ -17,6 +17,8 @@ void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgr
     QCoreApplication::processEvents();
     const VersionAnswer answer = QueryNewestVersion(state.Channel);
     window.unsetCursor();
+    if (state.Channel.IsShutDown())
+        return;
     if (!answer.Connected) {
         MessageBox("Can't open connection to the server", kApplicationTitle);
         return;

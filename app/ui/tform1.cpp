@@ -106,9 +106,10 @@ void TForm1::FormShow() {
     QCoreApplication::processEvents();
     CheckForNewVersion();
 
-    // The update check may have asked to close the program: nothing more to set
-    // up, and the splash stays until the program has ended.
-    if (CloseProgramTimer->isActive())
+    // The update check may have asked to close the program, or the program may
+    // have closed while the check waited for the gateway: nothing more to set up,
+    // and the splash stays until the program has ended.
+    if (CloseProgramTimer->isActive() || closed_)
         return;
 
     Panel3Resize();
