@@ -57,30 +57,56 @@ std::optional<int> WholeInt(std::string_view token) {
     return value;
 }
 
-// Finds the latest entry with a given ID. Built on first use, so an exchange
-// with no answers never walks the log.
+// The index of the latest entry whose ID is `id`.
+std::optional<std::size_t> FindLatest(const DataList& log, const std::string& id) {
+    std::vector<std::string> first;
+    for (std::size_t i = log.Count(); i-- > 0;) {
+        SplitCommaText(log[i], 1, first);
+        if (!first.empty() && first.front() == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Finds the latest entry of each ID an exchange asked about in one walk of the
+// log, made when the first answer comes; an answer about any other ID is looked
+// for on its own.
 class LatestEntryById {
   public:
-    explicit LatestEntryById(const DataList& log) : log_(log) {}
+    LatestEntryById(const DataList& log, const std::vector<std::string>& asked) : log_(log) {
+        for (const std::string& id : asked)
+            latest_.emplace(id, std::nullopt);
+    }
 
     std::optional<std::size_t> Find(const std::string& id) {
-        if (!built_) {
-            for (std::size_t i = 0; i < log_.Count(); ++i) {
-                const std::vector<std::string> first = SplitCommaText(log_[i], 1);
-                latest_[first.empty() ? std::string() : first.front()] = i;
-            }
-            built_ = true;
-        }
         const auto found = latest_.find(id);
         if (found == latest_.end())
-            return std::nullopt;
+            return FindLatest(log_, id);
+        if (!walked_)
+            Walk();
         return found->second;
     }
 
   private:
+    void Walk() {
+        walked_ = true;
+        std::size_t left = latest_.size();
+        std::vector<std::string> first;
+        for (std::size_t i = log_.Count(); i-- > 0 && left > 0;) {
+            SplitCommaText(log_[i], 1, first);
+            if (first.empty())
+                continue;
+            const auto found = latest_.find(first.front());
+            if (found != latest_.end() && !found->second) {
+                found->second = i;
+                --left;
+            }
+        }
+    }
+
     const DataList& log_;
-    bool built_ = false;
-    std::unordered_map<std::string, std::size_t> latest_;
+    bool walked_ = false;
+    std::unordered_map<std::string, std::optional<std::size_t>> latest_;
 };
 
 ApplyResult ApplyToEntry(DataList& log, std::optional<std::size_t> index,
@@ -114,10 +140,11 @@ std::string_view ShownStatus(std::string_view status) {
 
 std::vector<std::string> PendingIds(const DataList& log) {
     std::vector<std::string> ids;
+    std::vector<std::string> fields;
     for (std::size_t i = log.Count(); i-- > 0 && ids.size() < kPendingIdLimit;) {
-        std::vector<std::string> fields = SplitCommaText(log[i], kLogStatus + 1);
+        SplitCommaText(log[i], kLogStatus + 1, fields);
         if (fields.size() > kLogStatus && IsPendingStatus(fields[kLogStatus]))
-            ids.push_back(std::move(fields[kLogId]));
+            ids.push_back(fields[kLogId]);
     }
     return ids;
 }
@@ -189,15 +216,7 @@ std::optional<ClogAnswer> ParseClogAnswer(int code, std::string_view line) {
 }
 
 ApplyResult ApplyClogAnswer(DataList& log, const ClogAnswer& answer) {
-    std::optional<std::size_t> latest;
-    for (std::size_t i = log.Count(); i-- > 0;) {
-        const std::vector<std::string> first = SplitCommaText(log[i], 1);
-        if (!first.empty() && first.front() == answer.Id) {
-            latest = i;
-            break;
-        }
-    }
-    return ApplyToEntry(log, latest, answer);
+    return ApplyToEntry(log, FindLatest(log, answer.Id), answer);
 }
 
 LogRefreshOutcome UpdateLogStates(ServerChannel& channel, DataList& log, bool& logChanged) {
@@ -213,7 +232,7 @@ LogRefreshOutcome UpdateLogStates(ServerChannel& channel, DataList& log, bool& l
     channel.ReceiveBuffer.clear();
     channel.SendLine(BuildClogLine(ids));
 
-    LatestEntryById latest(log);
+    LatestEntryById latest(log, ids);
     for (;;) {
         const int code = ReplyCodeOf(ReadReplyWhileConnected(channel, kLogReplySeconds));
         if (code == kClogEnd || code == 0)

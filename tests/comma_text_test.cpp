@@ -72,6 +72,16 @@ TEST(SplitCommaText, LeadingFieldsAreThoseOfTheWholeSplit) {
     }
 }
 
+TEST(SplitCommaText, FieldsReusedFromEntryToEntry) {
+    const std::string texts[] = {"17,\"05 May 2008\",QUEUED,,Ann,\"Hi there\"", "a", "",
+                                 "\"x,\"\"y\"\"\",z,", "1,2,3,4,5,6,7,8"};
+    Fields fields = {"left", "over", "from", "before"};
+    for (const std::string& text : texts) {
+        SplitCommaText(text, 6, fields);
+        EXPECT_EQ(fields, SplitCommaText(text, 6)) << text;
+    }
+}
+
 TEST(JoinCommaText, Cases) {
     struct Case {
         Fields fields;

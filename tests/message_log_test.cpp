@@ -229,8 +229,8 @@ TEST_F(LogExchange, NothingPendingMakesNoConnection) {
 }
 
 TEST_F(LogExchange, AnswersInAnyOrderReachTheirEntries) {
-    log.Assign({Entry(15, "QUEUED"), Entry(16, "QUEUED"), Entry(17, "SENTR"), Entry(17, "QUEUED"),
-                Entry(18, "QUEUED"), Entry(19, "QUEUED")});
+    log.Assign({Entry(14, "SENT", "05 May 2008 14:03:19"), Entry(15, "QUEUED"), Entry(16, "QUEUED"),
+                Entry(17, "SENTR"), Entry(17, "QUEUED"), Entry(18, "QUEUED"), Entry(19, "QUEUED")});
     net.server.ScriptReply("CLOG", {
                                        "260 19 39573.5855208333",
                                        "250 17 39573.5",  // another code: read past
@@ -241,17 +241,19 @@ TEST_F(LogExchange, AnswersInAnyOrderReachTheirEntries) {
                                        "260 15 39573.75",  // 269 after 260 leaves the time
                                        "269 15 39575.5",
                                        "261 99",  // no such entry
+                                       "261 14",  // not asked about, taken all the same
                                        "265 End of log",
                                    });
 
     const LogRefreshOutcome outcome = Refresh();
 
     EXPECT_EQ(outcome.Status, LogRefreshStatus::Asked);
-    EXPECT_EQ(outcome.Applied, 7);
+    EXPECT_EQ(outcome.Applied, 8);
     EXPECT_TRUE(changed);
     // Each pending entry is asked about, so 17 twice.
     EXPECT_EQ(ClogLines(), Texts{"CLOG 19,18,17,17,16,15"});
     EXPECT_EQ(log.Entries(), (Texts{
+                                 Entry(14, "FAILED", "05 May 2008 14:03:19"),
                                  Entry(15, "SENTR", "05 May 2008 18:00:00"),
                                  Entry(16, "SENTR"),
                                  Entry(17, "SENTR"),
