@@ -236,6 +236,33 @@ TEST_F(SenderNumberDialogTest, TheCodeFieldTakesDigitsOnlyAndIsTrimmed) {
         dialog.OKBtnClick();
         EXPECT_EQ(boxes.TakeTexts(), Texts{"Your Senders Number has been saved."});
     });
+}
+
+TEST_F(SenderNumberDialogTest, TheDialogsKeysStillWorkInTheCodeField) {
+    Open([&](TDlgMobSetup& dialog) {
+        RequestCode(dialog, "447700900123");
+        boxes.TakeTexts();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edit7->setFocus();
+        QTest::keyClicks(dialog.Edit7, "500009");
+        // Enter presses Store Code.
+        QTest::keyClick(dialog.Edit7, Qt::Key_Return);
+        EXPECT_EQ(boxes.TakeTexts(), Texts{"Your Senders Number has been saved."});
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    Open([&](TDlgMobSetup& dialog) {
+        RequestCode(dialog, "447700900123");
+        boxes.TakeTexts();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edit7->setFocus();
+        // Tab leaves the field; Escape cancels from it.
+        QTest::keyClick(dialog.Edit7, Qt::Key_Tab);
+        EXPECT_FALSE(dialog.Edit7->hasFocus());
+        dialog.Edit7->setFocus();
+        QTest::keyClick(dialog.Edit7, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    });
     EXPECT_EQ(program.Windows().State.AppSettings.SenderNumber, "447700900123");
 }
 

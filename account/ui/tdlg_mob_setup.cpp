@@ -34,9 +34,11 @@ TDlgMobSetup::TDlgMobSetup(ProgramState& state, QWidget* parent)
     Bevel1->setGeometry(8, 8, 385, 119);
 
     Label1 = new QLabel(QStringLiteral("Mobile Number: "), this);
-    Label1->setGeometry(20, 24, 90, 20);
+    Label1->move(20, 26);
+    Label1->adjustSize();
     MobileNumber = new QLineEdit(this);
-    MobileNumber->setGeometry(112, 22, 266, 24);
+    const int numberLeft = Label1->x() + Label1->width() + 4;
+    MobileNumber->setGeometry(numberLeft, 22, 378 - numberLeft, 24);
     Label1->setBuddy(MobileNumber);
 
     Label2 = new QLabel(
@@ -50,16 +52,15 @@ TDlgMobSetup::TDlgMobSetup(ProgramState& state, QWidget* parent)
     CancelBtn->setGeometry(405, 40, 82, 27);
     HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
     HelpBtn->setGeometry(405, 72, 82, 27);
-    for (QPushButton* button : {OK_REQ, HelpBtn})
-        button->setAutoDefault(false);
 
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::NoFrame);
     Panel1->setGeometry(0, 135, 395, 68);
     Label3 = new QLabel(QStringLiteral("Enter Code Received by SMS to Mobile: "), Panel1);
-    Label3->setGeometry(20, 24, 200, 20);
+    Label3->move(20, 26);
+    Label3->adjustSize();
     Edit7 = new QLineEdit(Panel1);
-    Edit7->setGeometry(222, 22, 110, 24);
+    Edit7->setGeometry(Label3->x() + Label3->width() + 4, 22, 110, 24);
     Edit7->setMaxLength(10);
     Label3->setBuddy(Edit7);
     KeepWindows1252(MobileNumber);
@@ -166,8 +167,21 @@ void TDlgMobSetup::Edit7Exit() {
 
 bool TDlgMobSetup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit7 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The dialog's own keys move the focus, press the default button or
+        // cancel before any character is typed.
+        switch (key->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                return TOKRightDlg::eventFilter(watched, event);
+            default:
+                break;
+        }
         bool dropped = false;
-        Guarded([&] { dropped = Edit1KeyPress(static_cast<QKeyEvent*>(event)->text()); })();
+        Guarded([&] { dropped = Edit1KeyPress(key->text()); })();
         if (dropped)
             return true;
     }

@@ -1,5 +1,6 @@
 #include "account/ui/tfrm_usage.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kFirstRowTop = 66;
 constexpr int kRowStep = 38;
+constexpr int kCaptionWidth = 204;
 
 }  // namespace
 
@@ -43,15 +45,23 @@ TfrmUsage::TfrmUsage(QWidget* parent)
     int top = kFirstRowTop;
     for (const auto& row : rows) {
         row.caption = new QLabel(QString::fromLatin1(row.text), this);
-        row.caption->setFont(ClassicFont(19, true));
-        row.caption->setGeometry(16, top, 190, 26);
+        row.caption->setGeometry(12, top, kCaptionWidth, 26);
         row.value = new QLabel(QStringLiteral("XXXXX"), this);
         row.value->setFont(ClassicFont(16, true));
         row.value->setTextFormat(Qt::PlainText);
         row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row.value->setGeometry(214, top + 1, 62, 24);
+        row.value->setGeometry(294 - 12 - 62, top + 1, 62, 24);
         top += kRowStep;
     }
+    // The captions were drawn at 19 pixels in a narrower face than most systems
+    // have: where the longest would not fit beside the values, all four get the
+    // largest size at which it does.
+    QFont captionFont = ClassicFont(19, true);
+    while (captionFont.pixelSize() > 12 &&
+           QFontMetrics(captionFont).horizontalAdvance(Label3->text()) > kCaptionWidth)
+        captionFont.setPixelSize(captionFont.pixelSize() - 1);
+    for (QLabel* caption : {Label1, Label2, Label3, Label4})
+        caption->setFont(captionFont);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                               QStringLiteral("&Close"), this);

@@ -28,7 +28,6 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
     // Escape and the close box cancel as this button does.
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setGeometry(300, 38, 75, 25);
-    CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

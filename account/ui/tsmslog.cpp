@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kLogWindowKey = "WINLOG";
 // The columns' widths until the user sets their own.
-constexpr int kDesignedWidths[kLogFieldCount] = {48, 124, 70, 124, 96, 240};
+constexpr int kDesignedWidths[kLogFieldCount] = {48, 140, 72, 140, 100, 260};
 
 QFrame* MakePanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -80,6 +80,7 @@ void Tsmslog::CreateControls() {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setShowGrid(true);
     DBGrid1->setWordWrap(false);
+    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setMinimumSectionSize(1);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -105,6 +106,7 @@ void Tsmslog::CreateControls() {
     btnPrev = new QPushButton(QStringLiteral("<"), Panel4);
     btnNext = new QPushButton(QStringLiteral(">"), Panel4);
     btnLast = new QPushButton(QStringLiteral(">>"), Panel4);
+    // No button is the default: Enter in the grid closes nothing.
     for (QPushButton* button : {btnClose, btnRefresh, btnFirst, btnPrev, btnNext, btnLast})
         button->setAutoDefault(false);
     column->addWidget(Panel3);

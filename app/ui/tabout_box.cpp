@@ -46,10 +46,11 @@ TAboutBox::TAboutBox(const VersionInfo& versionInfo, QWidget* parent)
     Version->setFont(ClassicFont(13));
     Version->setGeometry(88, 44, 180, 18);
     Copyright = new QLabel(QStringLiteral("Copyright "), Panel1);
-    Copyright->setGeometry(8, 80, 262, 18);
+    Copyright->setWordWrap(true);
+    Copyright->setGeometry(8, 72, 262, 34);
     Comments = new QLabel(QStringLiteral("Comments."), Panel1);
     Comments->setWordWrap(true);
-    Comments->setGeometry(8, 104, 201, 25);
+    Comments->setGeometry(8, 112, 201, 25);
     for (QLabel* label : {ProductName, Version, Copyright, Comments})
         label->setTextFormat(Qt::PlainText);
 
