@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/dialogs.h"
@@ -175,6 +176,13 @@ void DataList::Append(std::string entry) {
 
 void DataList::Set(std::size_t index, std::string entry) {
     entries_.at(index) = std::move(entry);
+    disk_.known = false;
+}
+
+void DataList::Remove(std::size_t index) {
+    if (index >= entries_.size())
+        throw std::out_of_range("DataList::Remove");
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     disk_.known = false;
 }
 

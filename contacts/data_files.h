@@ -37,6 +37,7 @@ class DataList {
 
     void Append(std::string entry);
     void Set(std::size_t index, std::string entry);
+    void Remove(std::size_t index);
     void Assign(std::vector<std::string> entries);
     void Clear();
 

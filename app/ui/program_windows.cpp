@@ -1,7 +1,12 @@
 #include "app/ui/program_windows.h"
 
 #include "app/ui/tform1.h"
+#include "contacts/ui/tfrm_address.h"
+#include "contacts/ui/tfrm_edit_entry.h"
+#include "contacts/ui/tfrm_edit_groups.h"
+#include "contacts/ui/tfrm_new_group.h"
 #include "messaging/ui/tdlg_enter_number.h"
+#include "settings/ui/tsetup_dlg.h"
 
 namespace corvane {
 
@@ -17,7 +22,22 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->mainWindow_ = std::make_unique<TForm1>(windows->State, *windows);
     TForm1* form1 = windows->mainWindow_.get();
     windows->Form1 = form1;
+    ProgramState& state = windows->State;
+    windows->SetupDlg = new TSetupDlg(state, form1);
+    windows->frmAddress = new TfrmAddress(state, form1);
+    windows->frmEditGroups = new TfrmEditGroups(state, form1);
+    windows->frmNewGroup = new TfrmNewGroup(form1);
+    windows->frmEditEntry = new TfrmEditEntry(form1);
     windows->dlgEnterNumber = new TdlgEnterNumber(form1);
+
+    // The contacts and groups windows: the dialogs they open, created after
+    // them, and the recipient list they have rebuilt.
+    windows->frmAddress->SetEntryEditor(*windows->frmEditEntry);
+    windows->frmEditGroups->SetNewGroupDialog(*windows->frmNewGroup);
+    QObject::connect(windows->frmAddress, &TfrmAddress::RecipientListChanged, form1,
+                     &TForm1::FillRecipientList);
+    QObject::connect(windows->frmEditGroups, &TfrmEditGroups::RecipientListChanged, form1,
+                     &TForm1::FillRecipientList);
     return windows;
 }
 

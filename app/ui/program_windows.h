@@ -14,6 +14,11 @@
 namespace corvane {
 
 class TForm1;
+class TSetupDlg;
+class TfrmAddress;
+class TfrmEditGroups;
+class TfrmNewGroup;
+class TfrmEditEntry;
 class TdlgEnterNumber;
 
 class ProgramWindows {
@@ -26,6 +31,11 @@ class ProgramWindows {
 
     // In the order they are created.
     TForm1* Form1 = nullptr;
+    TSetupDlg* SetupDlg = nullptr;
+    TfrmAddress* frmAddress = nullptr;
+    TfrmEditGroups* frmEditGroups = nullptr;
+    TfrmNewGroup* frmNewGroup = nullptr;
+    TfrmEditEntry* frmEditEntry = nullptr;
     TdlgEnterNumber* dlgEnterNumber = nullptr;
 
   private:

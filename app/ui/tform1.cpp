@@ -15,13 +15,17 @@
 #include "app/program_state.h"
 #include "app/ui/program_windows.h"
 #include "contacts/ui/recipient_list.h"
+#include "contacts/ui/tfrm_address.h"
+#include "contacts/ui/tfrm_edit_groups.h"
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
+#include "settings/ui/tsetup_dlg.h"
 #include "settings/window_layout.h"
 
 namespace corvane {
@@ -54,6 +58,9 @@ void TForm1::ConnectHandlers() {
     connect(RestoreMessage1, &QAction::triggered, this,
             Guarded([this] { RestoreMessage1Click(); }));
     connect(btnSend, &QPushButton::clicked, this, Guarded([this] { btnSendClick(); }));
+    connect(AddressBook1, &QAction::triggered, this, Guarded([this] { AddressBook1Click(); }));
+    connect(Groups1, &QAction::triggered, this, Guarded([this] { Groups1Click(); }));
+    connect(Setup1, &QAction::triggered, this, Guarded([this] { Setup1Click(); }));
 }
 
 void TForm1::FormCreate() {
@@ -90,7 +97,8 @@ void TForm1::FormShow() {
         return;
 
     Panel3Resize();
-    // The setup dialog opens here on the first run or with no server port.
+    if (state_.AppSettings.ServerIPPort == 0 || state_.FirstRun)
+        Setup1Click();
     FillRecipientList();
     Memo1Change();
     StatusBar1->SetPanelText(1, std::string());
@@ -181,6 +189,24 @@ void TForm1::btnSendClick() {
     SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
                            RestoreMessage1, windows_.dlgEnterNumber})
         .Run();
+}
+
+void TForm1::AddressBook1Click() {
+    ShowModal(*windows_.frmAddress);
+}
+
+void TForm1::Groups1Click() {
+    ShowModal(*windows_.frmEditGroups);
+}
+
+void TForm1::Setup1Click() {
+    // The settings apply however the dialog was closed: Cancel keeps the
+    // defaults it put in for this run.
+    ShowModal(*windows_.SetupDlg);
+    ApplySettings(state_);
+    Memo1->SetMaxLength(state_.MemoLimit);
+    Memo1Change();
+    FillRecipientList();
 }
 
 }  // namespace corvane

@@ -90,6 +90,9 @@ class TForm1 : public QMainWindow {
     void RestoreMessage1Click();
     void FillRecipientList();
     void btnSendClick();
+    void AddressBook1Click();
+    void Groups1Click();
+    void Setup1Click();
 
   Q_SIGNALS:
     // The close steps have run; the program ends with the main window.
