@@ -1,10 +1,11 @@
 #include "contacts/group_editing.h"
 
-#include <QHash>
 #include <QString>
 #include <algorithm>
-#include <deque>
+#include <array>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "contacts/comma_text.h"
 #include "contacts/recipient_lists.h"
@@ -14,12 +15,32 @@ namespace corvane {
 
 namespace {
 
-// Two texts the list boxes take for the same name have the same key.
-QString CaseBlindKey(const std::string& text) {
-    return ToQString(text).toCaseFolded();
+// Each Windows-1252 byte as the list boxes match it ignoring case: the byte of
+// its case-folded character, or the byte itself where Windows-1252 has none
+// (the micro sign, which folds to the Greek mu, matches only itself).
+const std::array<char, 256>& CaseFolding() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> folding{};
+        for (std::size_t code = 0; code < folding.size(); ++code) {
+            const char byte = static_cast<char>(code);
+            const QString folded = ToQString(std::string_view(&byte, 1)).toCaseFolded();
+            const std::string back = FromQString(folded);
+            folding[code] = back.size() == 1 && ToQString(back) == folded ? back.front() : byte;
+        }
+        return folding;
+    }();
+    return table;
 }
 
 }  // namespace
+
+std::string CaseBlindKey(std::string_view text) {
+    const std::array<char, 256>& folding = CaseFolding();
+    std::string key(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        key[i] = folding[static_cast<unsigned char>(text[i])];
+    return key;
+}
 
 std::vector<std::string> GroupNames(const DataList& groupList) {
     std::vector<std::string> names;
@@ -34,22 +55,30 @@ std::vector<std::string> GroupNames(const DataList& groupList) {
 
 GroupMembership MembershipOf(const std::vector<std::string>& contactNames,
                              const DataList& groupList, const std::string& groupName) {
-    // The positions of the contact names under each key, first first: a member
-    // takes the first one still outside the group.
-    QHash<QString, std::deque<std::size_t>> byKey;
-    byKey.reserve(static_cast<qsizetype>(contactNames.size()));
-    for (std::size_t i = 0; i < contactNames.size(); ++i)
-        byKey[CaseBlindKey(contactNames[i])].push_back(i);
+    // The contact names of each key as a chain in list order: `first` holds the
+    // first name of the key still outside the group, `next` the one after each.
+    // A member takes the first of its chain.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string, std::size_t> first;
+    first.reserve(contactNames.size());
+    std::vector<std::size_t> next(contactNames.size(), kNone);
+    for (std::size_t i = contactNames.size(); i-- > 0;) {
+        auto [head, added] = first.try_emplace(CaseBlindKey(contactNames[i]), i);
+        if (!added) {
+            next[i] = head->second;
+            head->second = i;
+        }
+    }
 
     GroupMembership lists;
     std::vector<bool> taken(contactNames.size(), false);
     const GroupIndex groups(groupList);
     for (const std::string& member : groups.Members(groupName)) {
-        const auto found = byKey.find(CaseBlindKey(member));
-        if (found == byKey.end() || found->empty())
+        const auto found = first.find(CaseBlindKey(member));
+        if (found == first.end() || found->second == kNone)
             continue;
-        taken[found->front()] = true;
-        found->pop_front();
+        taken[found->second] = true;
+        found->second = next[found->second];
         lists.inGroup.push_back(member);
     }
     lists.notInGroup.reserve(contactNames.size() - lists.inGroup.size());

@@ -6,11 +6,17 @@
 // contact ignoring case, as the editor's list boxes search.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contacts/data_files.h"
 
 namespace corvane {
+
+// A key under which two texts are the same when the list boxes take them for
+// the same name ignoring case, as a byte string: each byte folded to its small
+// letter where it has one.
+std::string CaseBlindKey(std::string_view text);
 
 // Field 1 of every group entry, in list order; entries without fields are passed over.
 std::vector<std::string> GroupNames(const DataList& groupList);

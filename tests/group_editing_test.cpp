@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include "platform/win1252.h"
+
 namespace corvane {
 namespace {
 
@@ -14,6 +18,19 @@ DataList Groups(const Names& entries) {
     DataList list(kGroupFileName);
     list.Assign(entries);
     return list;
+}
+
+TEST(CaseBlindKey, AgreesWithTheListBoxesOnEveryPairOfCharacters) {
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string x(1, char(a));
+            const std::string y(1, char(b));
+            const bool same =
+                QString::compare(ToQString(x), ToQString(y), Qt::CaseInsensitive) == 0;
+            ASSERT_EQ(CaseBlindKey(x) == CaseBlindKey(y), same) << a << " " << b;
+        }
+    }
+    EXPECT_EQ(CaseBlindKey("\xC9MILE Zo\xCB \x8A"), "\xE9mile zo\xEB \x9A");
 }
 
 TEST(GroupNames, GivesFieldOneOfEveryEntryInListOrder) {

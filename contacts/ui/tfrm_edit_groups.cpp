@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/program_state.h"
@@ -22,6 +24,40 @@
 namespace corvane {
 
 namespace {
+
+// A name of a list box, and whether it is selected.
+struct ListName {
+    QString text;
+    bool selected = false;
+};
+
+std::vector<bool> SelectedRows(const SortedListBox& list) {
+    std::vector<bool> rows(std::size_t(list.count()), false);
+    for (const QModelIndex& index : list.selectionModel()->selectedIndexes())
+        rows[std::size_t(index.row())] = true;
+    return rows;
+}
+
+// Gives the list box these names, already in its order, with their selection.
+void Refill(SortedListBox& list, const std::vector<ListName>& names) {
+    QStringList texts;
+    texts.reserve(qsizetype(names.size()));
+    for (const ListName& name : names)
+        texts << name.text;
+    list.clear();
+    list.addItems(texts);
+    QItemSelection selection;
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        if (!names[row].selected)
+            continue;
+        const std::size_t start = row;
+        while (row + 1 < names.size() && names[row + 1].selected)
+            ++row;
+        selection.select(list.model()->index(int(start), 0), list.model()->index(int(row), 0));
+    }
+    if (!selection.isEmpty())
+        list.selectionModel()->select(selection, QItemSelectionModel::Select);
+}
 
 QStringList ToQStrings(const std::vector<std::string>& texts) {
     QStringList list;
@@ -163,22 +199,40 @@ void TfrmEditGroups::cbGrpNamesChange(int index) {
 }
 
 void TfrmEditGroups::MoveNames(SortedListBox& from, SortedListBox& to, bool all) {
-    // One pass over the source and one fill of each list, so that thousands of
-    // names move in n log n, not one search and removal per name.
-    std::vector<bool> picked(static_cast<std::size_t>(from.count()), all);
-    if (!all) {
-        for (const QModelIndex& index : from.selectionModel()->selectedIndexes())
-            picked[static_cast<std::size_t>(index.row())] = true;
-    }
-    QStringList moved;
+    // Each list read once and filled once, the moved names merged into the
+    // other list's order: thousands of names move in n log n, with no search or
+    // removal per name.
+    std::vector<bool> picked =
+        all ? std::vector<bool>(std::size_t(from.count()), true) : SelectedRows(from);
+    std::vector<ListName> moved;
     QStringList kept;
-    for (int row = 0; row < from.count(); ++row)
-        (picked[static_cast<std::size_t>(row)] ? moved : kept) << from.item(row)->text();
-    if (moved.isEmpty())
+    for (int row = 0; row < from.count(); ++row) {
+        const QString text = from.item(row)->text();
+        if (picked[std::size_t(row)])
+            moved.push_back({text, false});
+        else
+            kept << text;
+    }
+    if (moved.empty())
         return;
+
+    // The names already in the other list keep their selection.
+    const std::vector<bool> selected = SelectedRows(to);
+    std::vector<ListName> staying;
+    staying.reserve(std::size_t(to.count()));
+    for (int row = 0; row < to.count(); ++row)
+        staying.push_back({to.item(row)->text(), selected[std::size_t(row)]});
+    std::vector<ListName> merged;
+    merged.reserve(staying.size() + moved.size());
+    std::merge(staying.begin(), staying.end(), moved.begin(), moved.end(),
+               std::back_inserter(merged), [](const ListName& a, const ListName& b) {
+                   return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+               });
+
+    // Neither list keeps a name selected that was moved; the source keeps none.
     from.clear();
     from.addItems(kept);
-    to.addItems(moved);
+    Refill(to, merged);
     GroupChanged = true;
 }
 
