@@ -255,6 +255,21 @@ TEST_F(AddressBookWindowTest, EditNormalisesTheNumberOfTheCurrentRowOnly) {
     EXPECT_EQ(AddressFile(), "Ann,1\r\nBob,447700900999\r\n");
 }
 
+TEST_F(AddressBookWindowTest, EditKeepsANameOrNumberLongerThanTheFieldsTakeWhole) {
+    const std::string longName(35, 'N');
+    const std::string longNumber = "4477009001234567890123";
+    Start({longName + "," + longNumber});
+    OpenAddressBook([&](TfrmAddress& book) {
+        modal.ThenShown<TfrmEditEntry>([&](TfrmEditEntry& editor) {
+            EXPECT_EQ(editor.Edit2->text(), QString::fromStdString(longNumber));
+            QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(book.btnEdit, Qt::LeftButton);
+        book.close();
+    });
+    EXPECT_EQ(AddressFile(), longName + "," + longNumber + "\r\n");
+}
+
 TEST_F(AddressBookWindowTest, DoubleClickOnARowEditsIt) {
     Start({"Ann,1", "Bob,2"});
     OpenAddressBook([&](TfrmAddress& book) {

@@ -191,6 +191,22 @@ TEST_F(GroupEditorTest, ButtonsWithNothingToMoveChangeNothing) {
     EXPECT_EQ(GroupsFile(), "Team,Ann,Carol\r\n");
 }
 
+TEST_F(GroupEditorTest, NamesMovedInKeepTheSelectionOfTheOtherList) {
+    Start({"Team,Ann,Dave"});
+    OpenGroupEditor([&](TfrmEditGroups& editor) {
+        SelectNames(*editor.lbGroupList, {"Dave"});
+        SelectNames(*editor.lbNameList, {"Carol", "Bob"});
+        QTest::mouseClick(editor.Select1, Qt::LeftButton);
+        EXPECT_EQ(editor.lbGroupList->ItemTexts(), (QStringList{"Ann", "Bob", "Carol", "Dave"}));
+        EXPECT_EQ(editor.lbGroupList->SelectedTexts(), QStringList{"Dave"});
+        EXPECT_TRUE(editor.lbNameList->SelectedTexts().isEmpty());
+        QTest::mouseClick(editor.Remove1, Qt::LeftButton);
+        EXPECT_EQ(editor.lbNameList->ItemTexts(), QStringList{"Dave"});
+        EXPECT_EQ(editor.lbGroupList->ItemTexts(), (QStringList{"Ann", "Bob", "Carol"}));
+        editor.close();
+    });
+}
+
 TEST_F(GroupEditorTest, PickingAnotherGroupAsksToSaveTheChanges) {
     struct Case {
         BoxAnswer answer;
