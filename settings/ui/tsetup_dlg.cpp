@@ -33,20 +33,23 @@ void TSetupDlg::CreateControls() {
 
     GroupBox1 = new QGroupBox(QStringLiteral("Server Details"), this);
     GroupBox1->setGeometry(8, 6, 361, 132);
-    auto field = [](QWidget* parent, QLabel*& label, QLineEdit*& edit, const char* caption,
-                    int left, int top, int width) {
+    // The edits line up in one column, inside the group box and below it.
+    constexpr int kEditColumn = 160;
+    auto field = [](QWidget* parent, QLabel*& label, QLineEdit*& edit, const char* caption, int top,
+                    int width) {
+        const int offset = parent->mapTo(parent->window(), QPoint(0, 0)).x();
         label = new QLabel(QString::fromLatin1(caption), parent);
-        label->setGeometry(left, top + 3, 120, 16);
+        label->setGeometry(20 - offset, top + 3, kEditColumn - 24, 16);
         edit = new QLineEdit(parent);
-        edit->setGeometry(left + 122, top, width, 22);
+        edit->setGeometry(kEditColumn - offset, top, width, 22);
         label->setBuddy(edit);
     };
-    field(GroupBox1, Label1, edIPAddress, "IP Address:", 12, 22, 215);
-    field(GroupBox1, Label3, edIPPort, "IP Port:", 12, 49, 80);
-    field(GroupBox1, Label5, edLogin, "Login:", 12, 76, 215);
-    field(GroupBox1, Label6, edPassword, "Password:", 12, 103, 215);
-    field(this, Label7, edCountryCode, "Default Country Code:", 20, 148, 60);
-    field(this, Label4, edSignature, "Signature:", 20, 175, 215);
+    field(GroupBox1, Label1, edIPAddress, "IP Address:", 22, 195);
+    field(GroupBox1, Label3, edIPPort, "IP Port:", 49, 80);
+    field(GroupBox1, Label5, edLogin, "Login:", 76, 195);
+    field(GroupBox1, Label6, edPassword, "Password:", 103, 195);
+    field(this, Label7, edCountryCode, "Default Country Code:", 148, 60);
+    field(this, Label4, edSignature, "Signature:", 175, 195);
 
     edPassword->setEchoMode(QLineEdit::Password);
     // A star for every character, whatever the desktop's style draws otherwise.
