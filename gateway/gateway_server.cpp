@@ -264,7 +264,16 @@ void GatewayServer::Answer(Connection& connection, const std::string& word,
         bytes += line + '\n';
     if (!greeting && faults.partial_replies && !bytes.empty())
         bytes.pop_back();
-    Queue(connection, {real_time_.elapsed() + std::max(0, faults.reply_delay_ms), bytes, close});
+    const std::int64_t due = real_time_.elapsed() + std::max(0, faults.reply_delay_ms);
+    if (faults.drip_ms > 0 && bytes.size() > 1) {
+        // One byte at a time, the close (if any) after the last.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            Queue(connection, {due + std::int64_t(i) * faults.drip_ms, bytes.substr(i, 1),
+                               close && i + 1 == bytes.size()});
+        }
+        return;
+    }
+    Queue(connection, {due, bytes, close});
 }
 
 void GatewayServer::Queue(Connection& connection, Outgoing outgoing) {
