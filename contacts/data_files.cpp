@@ -6,13 +6,16 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/ascii_text.h"
 #include "platform/dialogs.h"
+#include "platform/kept_copy.h"
 #include "platform/win1252.h"
 
 namespace corvane {
@@ -50,7 +53,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 // The file form of entries [first, end): each up to any NUL (which would end the
-// text when read back, losing every later entry), then CR LF.
+// text when read back, losing every later entry), with each line break inside it
+// as one space (it would split the entry in two), then CR LF.
 std::string FileText(const std::vector<std::string>& entries, std::size_t first) {
     std::size_t size = 0;
     for (std::size_t i = first; i < entries.size(); ++i)
@@ -59,7 +63,11 @@ std::string FileText(const std::vector<std::string>& entries, std::size_t first)
     text.reserve(size);
     for (std::size_t i = first; i < entries.size(); ++i) {
         const std::string& entry = entries[i];
-        text.append(entry, 0, entry.find('\0'));
+        const std::string_view kept(entry.data(), std::min(entry.size(), entry.find('\0')));
+        if (kept.find_first_of("\r\n") == std::string_view::npos)
+            text += kept;
+        else
+            text += ReplaceLineBreaks(kept);
         text += "\r\n";
     }
     return text;
@@ -209,6 +217,10 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
         return;
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     list.Assign(SplitLines(text));
+    // Reading stops at a zero byte; whatever followed it must survive the next save.
+    list.damagedPath_.clear();
+    if (text.find('\0') != std::string_view::npos)
+        list.damagedPath_ = DataFilePath(list, dataFolder);
     // A private file already in the form a save writes holds every entry as it
     // is: the next message of a long log is appended to it, not the whole log
     // rewritten. Any other file is rewritten (and made private) by the first save.
@@ -234,6 +246,13 @@ void SaveDataFile(DataList& list, const std::string& dataFolder) {
     }
 
     disk.known = false;
+    if (list.damagedPath_ == path) {
+        if (!KeepDamagedCopy(path)) {
+            ReportWriteError(QStringLiteral("a copy of the damaged file could not be kept"));
+            return;
+        }
+        list.damagedPath_.clear();
+    }
     if (const auto error = ReplaceFile(path, FileText(list.entries_, 0))) {
         ReportWriteError(*error);
         return;

@@ -57,6 +57,9 @@ class DataList {
     std::string fileName_;
     std::vector<std::string> entries_;
     DiskState disk_;
+    // A file whose reading stopped at a zero byte: kept as a copy before it is
+    // first written over.
+    std::string damagedPath_;
 };
 
 // Path of the list's file: the data folder, "/", the file name.

@@ -37,6 +37,7 @@ struct GatewayServer::Connection {
     bool closing = false;
     bool gone = false;  // disconnected; the entry goes once the current event is done
     bool endless = false;
+    bool flood = false;  // the endless text is complete lines
     std::int64_t endless_sent = 0;
 };
 
@@ -215,9 +216,11 @@ void GatewayServer::HandleLine(Connection& connection, const std::string& raw) {
         Q_EMIT Activity();
         return;
     }
-    if (faults.endless_line) {
-        Log(connection.id, "->", "(a line that never ends)");
+    if (faults.endless_line || faults.flood_lines) {
+        Log(connection.id, "->",
+            faults.flood_lines ? "(lines that never end)" : "(a line that never ends)");
         connection.endless = true;
+        connection.flood = faults.flood_lines;
         SendMoreEndless(connection.id);
         Q_EMIT Activity();
         return;
@@ -261,7 +264,16 @@ void GatewayServer::Answer(Connection& connection, const std::string& word,
         bytes += line + '\n';
     if (!greeting && faults.partial_replies && !bytes.empty())
         bytes.pop_back();
-    Queue(connection, {real_time_.elapsed() + std::max(0, faults.reply_delay_ms), bytes, close});
+    const std::int64_t due = real_time_.elapsed() + std::max(0, faults.reply_delay_ms);
+    if (faults.drip_ms > 0 && bytes.size() > 1) {
+        // One byte at a time, the close (if any) after the last.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            Queue(connection, {due + std::int64_t(i) * faults.drip_ms, bytes.substr(i, 1),
+                               close && i + 1 == bytes.size()});
+        }
+        return;
+    }
+    Queue(connection, {due, bytes, close});
 }
 
 void GatewayServer::Queue(Connection& connection, Outgoing outgoing) {
@@ -324,7 +336,13 @@ void GatewayServer::SendMoreEndless(int id) {
     Connection* connection = Find(id);
     if (connection == nullptr || !connection->endless || connection->closing)
         return;
-    const std::string chunk(kEndlessChunk, 'x');
+    std::string chunk(kEndlessChunk, 'x');
+    if (connection->flood) {
+        const std::string_view line = "299 flood\n";
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            chunk[i] = line[i % line.size()];
+        chunk.resize(chunk.size() - chunk.size() % line.size());
+    }
     while (connection->socket->bytesToWrite() < kEndlessInFlight &&
            connection->endless_sent < kEndlessLineLimit) {
         connection->socket->write(chunk.data(), qint64(chunk.size()));

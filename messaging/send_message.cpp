@@ -30,6 +30,12 @@ MessageOutcome SendOneMessage(ServerChannel& channel, DataList& log, const std::
         log.Append(BuildLogEntry(outcome.MessageId, CurrentClock().LocalNow(), request.Recipient,
                                  escaped));
         SaveDataFile(log, dataFolder);
+    } else if (channel.LastReply.empty() && !channel.IsShutDown()) {
+        // No answer in time. One may still come, and must never be read as the
+        // answer to a later command: this connection is done with.
+        channel.CloseSocket();
+        outcome.Status = MessageStatus::Refused;
+        outcome.ResultLine = request.Recipient + " - Error: " + kNoReplyText;
     } else {
         outcome.Status = MessageStatus::Refused;
         outcome.ResultLine = request.Recipient + " - Error: " + channel.LastReply;

@@ -12,6 +12,9 @@ class ServerChannel;
 
 // How long Send waits for the gateway's answer to a message.
 inline constexpr int kMessageReplySeconds = 30;
+// The error of a message the gateway did not answer in time.
+inline constexpr const char* kNoReplyText =
+    "no reply from the server; the message may still have been sent";
 
 struct MessageRequest {
     std::string Recipient;  // as the user picked it: a contact's name or the typed number
@@ -38,7 +41,9 @@ struct MessageOutcome {
 // Normalises the number, escapes the text with the signature, makes sure of a
 // logged-in connection, sends the MESS line and reads the answer. An accepted
 // message gets a QUEUED entry appended to `log`, which is saved at once into
-// `dataFolder`. The connection stays open for the next message.
+// `dataFolder`. The connection stays open for the next message, unless no answer
+// came in time: then it is closed, so that a late answer can never be taken for
+// the next message's, and the next message logs in afresh.
 MessageOutcome SendOneMessage(ServerChannel& channel, DataList& log, const std::string& dataFolder,
                               const MessageRequest& request);
 

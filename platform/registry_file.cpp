@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/kept_copy.h"
 #include "platform/user_folders.h"
 
 namespace corvane {
@@ -44,21 +45,9 @@ std::optional<std::string> HeaderPath(std::string_view key) {
     return std::string(kRootKey) + "\\" + std::string(key);
 }
 
-// Missing folders are made private to the user, as the settings include a password.
-bool MakeFolders(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error))
-        return true;
-    if (!MakeFolders(folder.parent_path()))
-        return false;
-    if (!std::filesystem::create_directory(folder, error) && error)
-        return false;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, error);
-    return !error;
-}
-
-enum class LoadResult { Loaded, Missing, Unreadable };
+// Loaded: every line understood; Damaged: read, but not all of it understood,
+// so the file must be kept before it is written over.
+enum class LoadResult { Loaded, Damaged, Missing, Unreadable };
 
 LoadResult LoadDocument(const std::string& path, RegistryDocument& document) {
     document = {};
@@ -70,14 +59,21 @@ LoadResult LoadDocument(const std::string& path, RegistryDocument& document) {
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return LoadResult::Unreadable;
-    document = ParseRegistryText(std::string_view(text.constData(), text.size()));
-    return LoadResult::Loaded;
+    RegistryParse parse = ParseRegistryFile(std::string_view(text.constData(), text.size()));
+    document = std::move(parse.document);
+    return parse.complete ? LoadResult::Loaded : LoadResult::Damaged;
+}
+
+// Before a file not wholly understood is replaced, its original is kept beside it.
+bool MayReplace(const std::string& path, LoadResult loaded) {
+    return loaded != LoadResult::Damaged || KeepDamagedCopy(path).has_value();
 }
 
 // Writes a new file beside the old one and renames it over it, so a failed write
 // leaves the old file whole and a reader never sees half a file.
 bool SaveDocument(const std::string& path, const RegistryDocument& document) {
-    if (!MakeFolders(std::filesystem::path(path).parent_path()))
+    // Missing folders are made private to the user, as the settings include a password.
+    if (!MakePrivateFolders(std::filesystem::path(path).parent_path().string()))
         return false;
     QSaveFile file(NativePath(path));
     if (!file.open(QIODevice::WriteOnly))
@@ -108,13 +104,14 @@ bool Registry::OpenKey(const std::string& key, bool canCreate) {
     std::optional<std::string> header = HeaderPath(key);
     if (!header)
         return false;
-    if (LoadDocument(path_, document_) == LoadResult::Unreadable)
+    const LoadResult loaded = LoadDocument(path_, document_);
+    if (loaded == LoadResult::Unreadable)
         return false;
     if (document_.FindKey(*header) == nullptr) {
         if (!canCreate)
             return false;
         document_.AddKey(*header);
-        if (!SaveDocument(path_, document_)) {
+        if (!MayReplace(path_, loaded) || !SaveDocument(path_, document_)) {
             document_ = {};
             return false;
         }
@@ -179,10 +176,11 @@ void Registry::Write(RegistryValue value) {
     if (!openKey_ || !IsWritableRegistryName(name))
         throw WriteFailed(name);
     RegistryDocument current;
-    if (LoadDocument(path_, current) == LoadResult::Unreadable)
+    const LoadResult loaded = LoadDocument(path_, current);
+    if (loaded == LoadResult::Unreadable)
         throw WriteFailed(name);
     current.AddKey(*openKey_).SetValue(std::move(value));
-    if (!SaveDocument(path_, current))
+    if (!MayReplace(path_, loaded) || !SaveDocument(path_, current))
         throw WriteFailed(name);
     document_ = std::move(current);
 }

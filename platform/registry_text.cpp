@@ -264,12 +264,24 @@ void AppendValueLine(std::string& out, const RegistryValue& value) {
 
 }  // namespace
 
-RegistryValue* RegistryKey::FindValue(std::string_view name) {
-    for (RegistryValue& value : values) {
-        if (EqualsIgnoringCase(value.name, name))
-            return &value;
+bool RegistryNameIndex::SameName(std::string_view a, std::string_view b) {
+    return EqualsIgnoringCase(a, b);
+}
+
+std::size_t RegistryNameIndex::FoldedHash::operator()(std::string_view name) const {
+    // FNV-1a over the lower-case bytes.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash *= 1099511628211ULL;
     }
-    return nullptr;
+    return static_cast<std::size_t>(hash);
+}
+
+RegistryValue* RegistryKey::FindValue(std::string_view name) {
+    const std::size_t at = index_.Find(
+        values, name, [](const RegistryValue& value) -> const std::string& { return value.name; });
+    return at < values.size() ? &values[at] : nullptr;
 }
 
 const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
@@ -281,15 +293,14 @@ void RegistryKey::SetValue(RegistryValue value) {
         *existing = std::move(value);
     } else {
         values.push_back(std::move(value));
+        index_.Added(values.back().name, values.size() - 1);
     }
 }
 
 RegistryKey* RegistryDocument::FindKey(std::string_view path) {
-    for (RegistryKey& key : keys) {
-        if (EqualsIgnoringCase(key.path, path))
-            return &key;
-    }
-    return nullptr;
+    const std::size_t at = index_.Find(
+        keys, path, [](const RegistryKey& key) -> const std::string& { return key.path; });
+    return at < keys.size() ? &keys[at] : nullptr;
 }
 
 const RegistryKey* RegistryDocument::FindKey(std::string_view path) const {
@@ -299,14 +310,23 @@ const RegistryKey* RegistryDocument::FindKey(std::string_view path) const {
 RegistryKey& RegistryDocument::AddKey(std::string_view path) {
     if (RegistryKey* existing = FindKey(path))
         return *existing;
-    keys.push_back(RegistryKey{std::string(path), {}});
+    keys.emplace_back();
+    keys.back().path = std::string(path);
+    index_.Added(path, keys.size() - 1);
     return keys.back();
 }
 
 RegistryDocument ParseRegistryText(std::string_view fileText) {
+    return ParseRegistryFile(fileText).document;
+}
+
+RegistryParse ParseRegistryFile(std::string_view fileText) {
     const std::string text = DecodeFileText(fileText);
     const std::vector<std::string_view> lines = SplitLines(text);
-    RegistryDocument document;
+    RegistryParse parse;
+    RegistryDocument& document = parse.document;
+    // Anything but a blank file must begin with one of the two headers.
+    bool headed = false;
     RegistryKey* key = nullptr;
     bool utf16Strings = false;
     bool seenContent = false;
@@ -316,26 +336,32 @@ RegistryDocument ParseRegistryText(std::string_view fileText) {
             continue;
         if (!seenContent) {
             seenContent = true;
-            if (line == kRegedit4)
+            headed = line == kRegedit4 || line == kRegedit5;
+            utf16Strings = line == kRegedit5;
+            if (headed)
                 continue;
-            if (line == kRegedit5) {
-                utf16Strings = true;
-                continue;
-            }
         }
         if (line.starts_with('[')) {
             key = nullptr;
-            if (!line.ends_with(']') || line.size() < 3 || line[1] == '-')
+            if (!line.ends_with(']') || line.size() < 3) {
+                parse.complete = false;
                 continue;
-            key = &document.AddKey(line.substr(1, line.size() - 2));
+            }
+            // A deletion entry ("[-key]") asks for nothing this file can keep.
+            if (line[1] != '-')
+                key = &document.AddKey(line.substr(1, line.size() - 2));
             continue;
         }
-        if (key == nullptr || !(line.starts_with('"') || line.starts_with('@')))
+        if (key == nullptr || !(line.starts_with('"') || line.starts_with('@'))) {
+            parse.complete = false;
             continue;
+        }
         std::size_t pos = 0;
         auto name = ParseValueName(line, pos);
-        if (!name)
+        if (!name) {
+            parse.complete = false;
             continue;
+        }
         std::string data(TrimLeft(line.substr(pos)));
         // Windows wraps long hex values over lines that end in a backslash.
         while (StartsWithIgnoringCase(data, "hex") && data.ends_with('\\') &&
@@ -345,10 +371,15 @@ RegistryDocument ParseRegistryText(std::string_view fileText) {
         }
         RegistryValue value;
         value.name = std::move(*name);
-        if (ParseValueData(data, utf16Strings, value))
+        if (ParseValueData(data, utf16Strings, value)) {
             key->SetValue(std::move(value));
+        } else if (TrimBlanks(data) != "-") {
+            parse.complete = false;  // a value deletion ("name"=-) is no loss
+        }
     }
-    return document;
+    if (seenContent && !headed)
+        parse.complete = false;
+    return parse;
 }
 
 std::string FormatRegistryText(const RegistryDocument& document) {

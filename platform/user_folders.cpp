@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace corvane {
 
@@ -43,6 +45,21 @@ std::string ConfigHome() {
 std::string DataHome() {
     std::string folder = AbsoluteEnvironmentPath("XDG_DATA_HOME");
     return folder.empty() ? UnderHome("/.local/share") : folder;
+}
+
+bool MakePrivateFolders(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path path(folder);
+    std::error_code error;
+    if (path.empty() || fs::is_directory(path, error))
+        return true;
+    if (path.has_relative_path() && path.parent_path() != path &&
+        !MakePrivateFolders(path.parent_path().string()))
+        return false;
+    if (!fs::create_directory(path, error) && error)
+        return false;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
+    return !error;
 }
 
 }  // namespace corvane

@@ -17,4 +17,9 @@ std::string ConfigHome();
 // empty when no home folder is known.
 std::string DataHome();
 
+// Creates `folder` and every missing folder above it, each private to the user
+// (mode 0700) whatever the umask; folders that exist are left as they are. True
+// when the folder exists afterwards.
+bool MakePrivateFolders(const std::string& folder);
+
 }  // namespace corvane

@@ -34,6 +34,10 @@ char ByteOf(char16_t character) {
     return '?';
 }
 
+bool HasByte(char16_t character) {
+    return ByteOf(character) != '?' || character == u'?';
+}
+
 }  // namespace
 
 QString ToQString(std::string_view cp1252) {
@@ -55,6 +59,20 @@ std::string FromQString(const QString& text) {
         out.push_back(ByteOf(character.unicode()));
     }
     return out;
+}
+
+bool IsWindows1252Text(const QString& text) {
+    for (const QChar character : text) {
+        if (!HasByte(character.unicode()))
+            return false;
+    }
+    return true;
+}
+
+QString Windows1252Text(const QString& text) {
+    if (IsWindows1252Text(text))
+        return text;
+    return ToQString(FromQString(text));
 }
 
 }  // namespace corvane

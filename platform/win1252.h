@@ -18,4 +18,12 @@ QString ToQString(std::string_view cp1252);
 // (a surrogate pair counts as one character) becomes "?".
 std::string FromQString(const QString& text);
 
+// The text as a Windows-1252 control holds it: each character with no
+// Windows-1252 form becomes "?" (a surrogate pair one "?"). The same as
+// ToQString(FromQString(text)); a text with nothing to replace comes back as it is.
+QString Windows1252Text(const QString& text);
+
+// True when every character of the text has a Windows-1252 form.
+bool IsWindows1252Text(const QString& text);
+
 }  // namespace corvane

@@ -11,9 +11,9 @@
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/support.h"
 #include "session/reply_parsing.h"
 #include "session/socket_errors.h"
-#include "platform/support.h"
 
 namespace corvane {
 
@@ -31,11 +31,6 @@ constexpr int kKeyRequests = 3;
 void KeepCompleteLines(std::string& buffer) {
     const std::size_t last_lf = buffer.rfind('\n');
     buffer.erase(last_lf == std::string::npos ? 0 : last_lf + 1);
-}
-
-std::size_t PartialLineLength(const std::string& buffer) {
-    const std::size_t last_lf = buffer.rfind('\n');
-    return last_lf == std::string::npos ? buffer.size() : buffer.size() - last_lf - 1;
 }
 
 }  // namespace
@@ -82,6 +77,8 @@ bool ServerChannel::OpenSocket() {
 
 bool ServerChannel::ConnectServer() {
     SocketFailed = false;
+    if (shutDown_)
+        return false;
     if (ClientSocket1->state() != QAbstractSocket::UnconnectedState)
         return true;
     if (!OpenSocket()) {
@@ -89,7 +86,7 @@ bool ServerChannel::ConnectServer() {
         SocketFailed = true;
     }
     // No timeout of its own: the connect, error or disconnect event ends it.
-    while (!SocketConnected && !SocketFailed &&
+    while (!SocketConnected && !SocketFailed && !shutDown_ &&
            ClientSocket1->state() != QAbstractSocket::UnconnectedState) {
         BlockForEvents(CurrentClock(), -1);
     }
@@ -101,6 +98,8 @@ bool ServerChannel::ConnectServer() {
 }
 
 void ServerChannel::SendText(std::string_view text) {
+    if (shutDown_)
+        return;
     std::size_t written = 0;
     while (written < text.size()) {
         // Without a connection the socket takes nothing: give up rather than spin.
@@ -127,6 +126,12 @@ void ServerChannel::CloseSocket() {
     closing_ = false;
 }
 
+void ServerChannel::Shutdown() {
+    shutDown_ = true;
+    CloseSocket();
+    emit ShuttingDown();
+}
+
 // ---------------------------------------------------------------------------
 // Waiting and reading
 
@@ -138,6 +143,7 @@ bool ServerChannel::BlockForEvents(const Clock& clock, std::int64_t wake_after_m
     connect(ClientSocket1, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
     connect(ClientSocket1, &QTcpSocket::stateChanged, &loop, &QEventLoop::quit);
     connect(&clock, &Clock::Moved, &loop, &QEventLoop::quit);
+    connect(this, &ServerChannel::ShuttingDown, &loop, &QEventLoop::quit);
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -165,11 +171,15 @@ int ServerChannel::WaitForText(std::string_view text, int seconds) {
     for (;;) {
         const std::int64_t now = clock.ElapsedMs();
         const std::int64_t elapsed = now - start;
-        if (elapsed / 1000 > seconds)
+        if (elapsed / 1000 > seconds || shutDown_)
             return 0;
         const std::size_t position = ReceiveBuffer.find(text);
         if (position != std::string::npos)
             return int(std::min<std::size_t>(position + 1, INT_MAX));
+        // The connection is gone: nothing more can arrive, so waiting on would
+        // only hold the user up.
+        if (!SocketConnected && ClientSocket1->state() == QAbstractSocket::UnconnectedState)
+            return 0;
         // Wake at the next whole second of the wait, where the timeout may fall. A
         // clock that stood still while a whole timer ran only moves when told to,
         // and says so with its Moved signal: a slow timer is enough then.
@@ -226,11 +236,15 @@ void ServerChannel::RequestSessionKey(const std::string& password) {
 }
 
 bool ServerChannel::OpenSession() {
+    // A close by the server that has already come in must count before the
+    // connection is taken for another command.
+    QCoreApplication::processEvents();
     if (SocketConnected && LoggedIn)
         return true;
     ReceiveBuffer.clear();
     if (!ConnectServer()) {
-        MessageBox("Can't open connection to the server", kApplicationTitle);
+        if (!shutDown_)
+            MessageBox("Can't open connection to the server", kApplicationTitle);
         return false;
     }
     const LoginValues login = login_();
@@ -258,7 +272,7 @@ bool ServerChannel::OpenSession() {
             return true;
         }
     }
-    if (login_code != 0)
+    if (login_code != 0 && !shutDown_)
         MessageBox(LastReply, kApplicationTitle);
     return false;
 }
@@ -273,12 +287,14 @@ void ServerChannel::ClientSocket1Connect() {
 void ServerChannel::ClientSocket1Read() {
     const QByteArray data = ClientSocket1->readAll();
     ReceiveBuffer.append(data.constData(), std::size_t(data.size()));
-    if (PartialLineLength(ReceiveBuffer) > kMaxPartialLine)
+    if (ReceiveBuffer.size() > kMaxUnread)
         DropBrokenConnection();
 }
 
 void ServerChannel::DropBrokenConnection() {
-    // A line this long is no reply: the server is broken. The lines before it stay.
+    // This much unread text is no reply: the server is broken. The complete lines
+    // within the limit stay readable; nothing more is taken from it.
+    ReceiveBuffer.resize(kMaxUnread);
     KeepCompleteLines(ReceiveBuffer);
     ClientSocket1->abort();
 }

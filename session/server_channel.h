@@ -35,9 +35,10 @@ using LoginSource = std::function<LoginValues()>;
 class ServerChannel : public QObject {
     Q_OBJECT
   public:
-    // Longest run of received bytes without a line end that the channel holds; more
-    // is taken for a broken server and the connection is dropped.
-    static constexpr std::size_t kMaxPartialLine = 64 * 1024;
+    // Most received text, lines included, that the channel holds unread: far more
+    // than any honest reply. More is taken for a broken server (an endless line, a
+    // flood of lines) and the connection is dropped.
+    static constexpr std::size_t kMaxUnread = 64 * 1024;
     // Timeouts in seconds, as the operations pass them.
     static constexpr int kLoginTimeout = 20;
     static constexpr int kLoginAttempts = 5;
@@ -59,7 +60,8 @@ class ServerChannel : public QObject {
     // goes out as one space, so the text can never become two command lines.
     void SendLine(std::string_view text);
     // Waits until `text` occurs in ReceiveBuffer: its 1-based position, or 0 once
-    // more than `seconds` whole seconds have passed (so 20 gives up after 21).
+    // more than `seconds` whole seconds have passed (so 20 gives up after 21), or
+    // at once when the connection is gone and the text is not there.
     int WaitForText(std::string_view text, int seconds);
     // Takes the first line out of ReceiveBuffer, trimmed, into LastReply; empty
     // when no complete line came in time (the buffer is then left as it was).
@@ -72,6 +74,11 @@ class ServerChannel : public QObject {
 
     // Closes ClientSocket1. The disconnect event runs before this returns.
     void CloseSocket();
+
+    // The program is closing: closes the connection, ends a wait in progress at
+    // once, and from now on sends nothing, opens no connection and shows no box.
+    void Shutdown();
+    bool IsShutDown() const { return shutDown_; }
 
     // Channel state.
     std::string ReceiveBuffer;  // received and not yet taken as a reply line
@@ -90,6 +97,9 @@ class ServerChannel : public QObject {
     void ClientSocket1Disconnect();
     void ClientSocket1Error(QAbstractSocket::SocketError error);
 
+  Q_SIGNALS:
+    void ShuttingDown();
+
   private:
     bool SessionKeyEmpty() const { return SessionKey[0] == '\0'; }
     std::string_view SessionKeyText() const { return {SessionKey.data(), SessionKey.size()}; }
@@ -107,6 +117,7 @@ class ServerChannel : public QObject {
     SocketTarget target_;
     // Set while the program itself closes the socket: then nothing received is kept.
     bool closing_ = false;
+    bool shutDown_ = false;
 };
 
 }  // namespace corvane

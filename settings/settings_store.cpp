@@ -111,7 +111,7 @@ bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
     if (firstRun) {
         // A folder that cannot be made is not reported here: the data files
         // report their own failures when they are written.
-        fs::create_directories(dataFolder, error);
+        MakePrivateFolders(dataFolder);
         RecordDataFolder(env.registryPath, dataFolder);
         ReadIniDefaults(settings, env.iniPath);
     }

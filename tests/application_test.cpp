@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QEvent>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +42,12 @@ void ExpectExceptionBoxes(test::BoxRecorder& boxes, std::size_t count, const std
 
 TEST(Application, IsTheProgramsOwnApplicationObject) {
     ASSERT_NE(dynamic_cast<Application*>(QCoreApplication::instance()), nullptr);
+}
+
+TEST(Application, WritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
 }
 
 TEST(Application, ExceptionFromAnEventHandlerIsShownAndTheProgramGoesOn) {

@@ -190,6 +190,50 @@ TEST_F(DataFiles, EntryHoldingANulIsWrittenUpToIt) {
     EXPECT_EQ(reread.Entries(), (Entries{"a", "after"}));
 }
 
+TEST_F(DataFiles, EntryHoldingLineBreaksIsWrittenOnOneLine) {
+    // However a line break got into an entry (a pasted number, a name), it must not
+    // split the entry into two lines of the file.
+    DataList list(kLogFileName);
+    list.Assign({"1,a", "2,\"x\",07700\n900123,Hi", "3,a\r\nb\rc", "4,d"});
+    SaveDataFile(list, Folder());
+    EXPECT_EQ(ReadFileBytes(PathOf(list)), "1,a\r\n2,\"x\",07700 900123,Hi\r\n3,a b c\r\n4,d\r\n");
+    list.Append("5,e\nf");
+    SaveDataFile(list, Folder());  // the append path too
+    DataList reread(kLogFileName);
+    LoadDataFile(reread, Folder());
+    EXPECT_EQ(reread.Count(), 5u);
+    EXPECT_EQ(reread[4], "5,e f");
+}
+
+// Reading stops at a zero byte; the entries after it are not lost by the first
+// save: the file as it was is kept beside it and the user is told where.
+TEST_F(DataFiles, FileCutShortByAZeroByteIsKeptBeforeItIsRewritten) {
+    test::BoxRecorder boxes;
+    DataList list(kLogFileName);
+    const std::string damaged = std::string("1,first\r\n2,second") + '\0' + "junk\r\n3,third\r\n";
+    WriteRaw(PathOf(list), damaged);
+    LoadDataFile(list, Folder());
+    EXPECT_EQ(list.Entries(), (Entries{"1,first", "2,second"}));
+    EXPECT_TRUE(boxes.Take().empty());  // nothing is said until something would be lost
+
+    list.Append("4,fourth");
+    SaveDataFile(list, Folder());
+    const std::vector<std::string> shown = boxes.TakeTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string prefix = "Log.dat could not be read in full. The original file was kept as ";
+    ASSERT_EQ(shown[0].substr(0, prefix.size()), prefix);
+    const std::string copy = shown[0].substr(prefix.size());
+    EXPECT_EQ(copy.substr(0, PathOf(list).size() + 9), PathOf(list) + ".damaged-");
+    EXPECT_EQ(ReadFileBytes(copy), damaged);
+    EXPECT_EQ(StatOf(copy).st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFileBytes(PathOf(list)), "1,first\r\n2,second\r\n4,fourth\r\n");
+
+    // Once kept, later saves say nothing more.
+    list.Append("5,fifth");
+    SaveDataFile(list, Folder());
+    EXPECT_TRUE(boxes.Take().empty());
+}
+
 TEST_F(DataFiles, FilesAreReadableByTheUserAlone) {
     const mode_t previousMask = ::umask(022);
     DataList list(kAddressFileName);
@@ -309,7 +353,6 @@ TEST_F(DataFiles, AfterLoadingOnlyAFileInTheSavedFormIsAppendedTo) {
         {"LF only", "1,first\n2,second\n", false},
         {"no final line end", "1,first\r\n2,second", false},
         {"lone CR", "1,first\r2,second\r\n", false},
-        {"NUL", std::string("1,first\r\n\0junk\r\n", 16), false},
     };
     for (const Case& c : cases) {
         DataList list(kLogFileName);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -8,6 +10,8 @@
 
 #include "messaging/ui/tdlg_enter_number.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/windows1252_controls.h"
+#include "tests/support/box_recorder.h"
 
 namespace corvane {
 namespace {
@@ -37,6 +41,38 @@ TEST(EnterNumberDialog, TypedNumberAndEnterAccept) {
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(dialog.edMobileNumber->text(), "07700 900123");
+}
+
+TEST(EnterNumberDialog, APastedNumberShowsWhatWillBeSent) {
+    const struct {
+        const char* name;
+        QString pasted;
+        QString shown;
+        bool told;
+    } cases[] = {
+        // Copied from a web page, a number often comes between two direction marks.
+        {"direction marks", QString::fromUtf8("\u202a+44 7700 900123\u202c"), "?+44 7700 900123?",
+         true},
+        {"plain", "07700 900123", "07700 900123", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BoxRecorder boxes;
+        TdlgEnterNumber dialog;
+        std::vector<std::string> shownBoxes;
+        const int result = RunModal(dialog, [&] {
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(dialog.edMobileNumber, Qt::Key_V, Qt::ControlModifier);
+            // The box comes while the dialog is still up.
+            QCoreApplication::processEvents();
+            shownBoxes = boxes.TakeTexts();
+            QTest::keyClick(dialog.edMobileNumber, Qt::Key_Return);
+        });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(dialog.edMobileNumber->text(), c.shown);
+        EXPECT_EQ(shownBoxes, c.told ? std::vector<std::string>{kCharactersReplacedText}
+                                     : std::vector<std::string>{});
+    }
 }
 
 TEST(EnterNumberDialog, OkButtonAccepts) {

@@ -15,8 +15,8 @@
 
 #include "gateway/command_line.h"
 #include "platform/clock.h"
-#include "session/reply_parsing.h"
 #include "platform/support.h"
+#include "session/reply_parsing.h"
 #include "tests/support/gateway_fixture.h"
 
 namespace corvane::test {
@@ -399,6 +399,25 @@ TEST_F(Gateway, EndlessLineNeverEnds) {
     EXPECT_EQ(client->Pending().find('\n'), std::string::npos);
 }
 
+TEST_F(Gateway, DrippedRepliesComeAByteAtATime) {
+    auto client = Connect();
+    server.Faults().drip_ms = 20;
+    QElapsedTimer timer;
+    timer.start();
+    client->Send("user ann");
+    EXPECT_EQ(client->ReadLine(), "221 Password required for ann");
+    EXPECT_GE(timer.elapsed(), 20 * 28);
+}
+
+TEST_F(Gateway, FloodOfLinesNeverEnds) {
+    server.Faults().flood_lines = true;
+    auto client = Connect();
+    client->Send("CRYP");
+    EXPECT_TRUE(RunUntil([&] { return client->Pending().size() > 256 * 1024; }));
+    EXPECT_EQ(client->ReadLine(), "299 flood");
+    EXPECT_EQ(client->ReadLine(), "299 flood");
+}
+
 TEST_F(Gateway, DelayedRepliesKeepTheirOrder) {
     server.Faults().reply_delay_ms = 300;
     auto client = Connect();
@@ -554,8 +573,11 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
                                                "--garbage",
                                                "--partial-replies",
                                                "--endless-line",
+                                               "--flood-lines",
                                                "--delay",
                                                "250",
+                                               "--drip",
+                                               "3",
                                                "--close-after",
                                                "3",
                                                "--close-after-reply",
@@ -583,8 +605,10 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
     EXPECT_TRUE(config.verbose);
     const gateway::GatewayFaults& faults = config.faults;
     EXPECT_TRUE(faults.silent && faults.silent_after_greeting && faults.refuse_greeting &&
-                faults.garbage && faults.partial_replies && faults.endless_line);
+                faults.garbage && faults.partial_replies && faults.endless_line &&
+                faults.flood_lines);
     EXPECT_EQ(faults.reply_delay_ms, 250);
+    EXPECT_EQ(faults.drip_ms, 3);
     EXPECT_EQ(faults.close_after_replies, 3);
     EXPECT_EQ(faults.close_after_command, "MESS");
     EXPECT_EQ(config.replies.at("MESS"), Lines{"550 Invalid number"});

@@ -325,10 +325,27 @@ TEST_F(LineChannel, EndlessLineIsTreatedAsABrokenConnection) {
     EXPECT_TRUE(boxes.Take().empty());
 }
 
+// A server that streams complete lines without end fills no memory: past the
+// unread limit the connection goes, and what came within the limit stays readable.
+TEST_F(LineChannel, FloodOfCompleteLinesIsTreatedAsABrokenConnection) {
+    ManualClockScope time;
+    net.Connect();
+    net.server.Faults().flood_lines = true;
+    channel.SendLine("CREDIT");
+    ASSERT_TRUE(RunUntil([&] { return !channel.SocketConnected; }));
+    EXPECT_LE(channel.ReceiveBuffer.size(), ServerChannel::kMaxUnread);
+    EXPECT_GT(channel.ReceiveBuffer.size(), ServerChannel::kMaxUnread - 10);
+    EXPECT_EQ(channel.ReceiveBuffer.back(), '\n');
+    EXPECT_EQ(channel.ReadReplyLine(30), "299 flood");
+    EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
+    EXPECT_TRUE(boxes.Take().empty());
+}
+
 TEST_F(LineChannel, LongestPartialLineIsStillKept) {
     net.Connect();
-    const std::string longest(ServerChannel::kMaxPartialLine, 'y');
-    ServerSends("250 ok\n" + longest);
+    const std::string first = "250 ok\n";
+    const std::string longest(ServerChannel::kMaxUnread - first.size() - 1, 'y');  // and its LF
+    ServerSends(first + longest);
     EXPECT_TRUE(channel.SocketConnected);
     net.server.SendRaw("\n");
     EXPECT_EQ(channel.ReadReplyLine(5), "250 ok");

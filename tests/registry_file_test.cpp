@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "platform/registry_file.h"
+#include "tests/support/box_recorder.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"
@@ -212,6 +215,96 @@ TEST_F(RegistryFileTest, HandEditedFileIsRead) {
            "what is this\r\n\"ServerIPPort\"=dword:00000a94\r\n";
     Registry registry = OpenSettings();
     EXPECT_EQ(registry.ReadInteger("ServerIPPort"), 2708);
+}
+
+// A file the reader cannot make full sense of is never written over as it is:
+// the user's settings in it survive as a copy beside it.
+TEST_F(RegistryFileTest, FileNotWhollyUnderstoodIsKeptBeforeItIsWritten) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string utf16;
+    for (char c : std::string("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const Case cases[] = {
+        {"garbage", std::string("\x7f\x45LF\x02\x01\x01\0\0garbage", 17)},
+        {"cut inside a key header",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Corvane\\SMSClient\\Sett"},
+        {"UTF-16 without a byte order mark", utf16},
+        {"a line that is no value", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\X]\nwhat is this\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        std::ofstream(FilePath(), std::ios::binary) << c.bytes;
+        test::BoxRecorder boxes;
+
+        OpenSettings().WriteString("Signature", "Ann");
+
+        const std::vector<std::string> shown = boxes.TakeTexts();
+        ASSERT_EQ(shown.size(), 1u);
+        const std::string prefix =
+            "registry.reg could not be read in full. The original file was kept as ";
+        ASSERT_EQ(shown[0].substr(0, prefix.size()), prefix);
+        const std::string copy = shown[0].substr(prefix.size());
+        EXPECT_EQ(copy.substr(0, FilePath().size() + 9), FilePath() + ".damaged-");
+        EXPECT_EQ(ReadFileBytes(copy), c.bytes);
+        EXPECT_EQ(Mode(copy), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(OpenSettings().ReadString("Signature"), "Ann");
+        // The new file is understood: the next write keeps nothing more.
+        OpenSettings().WriteString("Signature", "Bo");
+        EXPECT_TRUE(boxes.Take().empty());
+    }
+}
+
+TEST_F(RegistryFileTest, FileUnderstoodInFullIsWrittenWithoutACopy) {
+    fs::create_directories(Folder());
+    std::ofstream(FilePath(), std::ios::binary)
+        << "REGEDIT4\r\n\r\n; mine\r\n[-HKEY_CURRENT_USER\\Software\\Gone]\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Old\"=-\r\n\"Kept\"=\"yes\"\r\n";
+    test::BoxRecorder boxes;
+    OpenSettings().WriteString("Signature", "Ann");
+    EXPECT_TRUE(boxes.Take().empty());
+    EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"registry.reg"});
+}
+
+// A carried-over export can hold a great many keys: opening a key, reading and
+// writing take time in proportion to the file, not to its square (a file of
+// 100,000 keys took minutes). Timed against a file a fifth the size.
+TEST_F(RegistryFileTest, TimeGrowsInProportionToTheFileNotItsSquare) {
+    const auto writeFile = [&](int keys) {
+        fs::create_directories(Folder());
+        std::ofstream file(FilePath(), std::ios::binary | std::ios::trunc);
+        file << "REGEDIT4\n";
+        for (int i = 0; i < keys; ++i)
+            file << "\n[HKEY_CURRENT_USER\\Software\\Vendor\\Key" << i << "]\n\"Value\"=dword:"
+                 << "0000000" << (i % 10) << "\n\"Name\"=\"k" << i << "\"\n";
+    };
+    // Opens the last key, reads it and writes to it; the best of two rounds.
+    const auto time = [&](int keys) {
+        writeFile(keys);
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            Registry registry(FilePath());
+            const std::string last = "\\Software\\Vendor\\Key" + std::to_string(keys - 1);
+            EXPECT_TRUE(registry.OpenKey(last, false));
+            EXPECT_EQ(registry.ReadString("Name"), "k" + std::to_string(keys - 1));
+            registry.WriteString("Name", "k" + std::to_string(keys - 1));
+            best = std::min(best, elapsed.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 small = time(10'000);
+    const qint64 large = time(50'000);
+    // Linear: about five times; quadratic: about twenty-five.
+    EXPECT_LT(large, 12 * small) << "10,000 keys: " << small / 1000000
+                                 << " ms, 50,000 keys: " << large / 1000000 << " ms";
 }
 
 TEST(DefaultRegistryPath, FollowsTheConfigFolderOfTheDesktop) {

@@ -107,7 +107,10 @@ TEST_F(SendOneMessageTest, AnswersOtherThanAcceptanceRecordNothing) {
              n.server.ScriptReplyOnce("MESS", {});
              n.server.Faults().close_after_command = "MESS";
          },
-         "Ann - Error: "},
+         "Ann - Error: no reply from the server; the message may still have been sent"},
+        {"no answer in time",
+         [](GatewayAndChannel& n, ManualClock&) { n.server.ScriptReplyOnce("MESS", {}); },
+         "Ann - Error: no reply from the server; the message may still have been sent"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +132,9 @@ TEST_F(SendOneMessageTest, AnswersOtherThanAcceptanceRecordNothing) {
         EXPECT_EQ(outcome.ResultLine, c.resultLine);
         EXPECT_EQ(freshLog.Count(), 0u);
         EXPECT_EQ(LogFile(), "");
+        // A connection whose answer may still come is not used again.
+        EXPECT_EQ(fresh.channel.SocketConnected,
+                  outcome.ResultLine.find("no reply") == std::string::npos);
     }
 }
 

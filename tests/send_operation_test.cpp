@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/program_state.h"
 #include "app/ui/tform1.h"
 #include "messaging/ui/tdlg_enter_number.h"
+#include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
+#include "platform/ui/windows1252_controls.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/modal_script.h"
@@ -266,25 +274,123 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
     EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
 }
 
-TEST_F(SendOperationTest, NoReplyWithinThirtySecondsIsAnErrorWithNothingAfterIt) {
+// No answer within 30 seconds: the connection is given up before the next
+// recipient, so an answer that comes late on it is never taken for another
+// message's, and the user learns the message may still have gone.
+TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNextRecipient) {
     WriteAddressBook();
     program.Start();
     program.Server().ScriptReplyOnce("MESS", {});
     program.Select({"Ann", "Bob"});
     program.SetMemoText("Hi");
     test::Later later;
-    // The first MESS goes unanswered while the test clock runs on.
+    bool lateSent = false;
+    // The first MESS goes unanswered while the test clock runs on; once its wait
+    // is over, the answer comes after all, on the connection it was sent on.
     later.Repeat(
-        [this] {
-            if (program.MessLines().size() == 1)
-                time.clock.Advance(1000);
+        [&] {
+            if (program.Server().ConnectionsAccepted() != 1 || program.MessLines().size() != 1)
+                return;
+            if (time.clock.ElapsedMs() >= 31'000 && !lateSent) {
+                program.Server().SendRaw("250 77\n");
+                lateSent = true;
+            }
+            time.clock.Advance(1000);
         },
         5);
 
     Send();
 
-    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Ann - Error: \rBob - Sent OK"});
-    EXPECT_EQ(program.LogFileLines().size(), 1u);
+    EXPECT_EQ(boxes.TakeTexts(),
+              std::vector<std::string>{"Ann - Error: no reply from the server; the message may "
+                                       "still have been sent\rBob - Sent OK"});
+    // Queued half a minute later than the clock's start, with the simulator's ID.
+    const std::vector<std::string> entries = program.LogFileLines();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].substr(0, 22), "1,\"05 May 2008 14:03:4");
+    EXPECT_EQ(entries[0].substr(entries[0].size() - 16), "\",QUEUED,,Bob,Hi");
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
+}
+
+// The user quits while a message waits for its answer: the wait ends at once,
+// nothing more goes to the server, what was accepted is logged, and no box
+// comes up after the window has gone.
+TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
+    WriteAddressBook();
+    TForm1& form = program.Start();
+    program.Server().ScriptReplyOnce("MESS", {"250 5"});
+    program.Server().ScriptReplyOnce("MESS", {});
+    program.Select({"Ann", "Bob", "Carol"});
+    program.SetMemoText("Hi");
+    test::Later later;
+    later.Repeat(
+        [&] {
+            if (program.MessLines().size() == 2 && form.isVisible())
+                form.Exit1->trigger();
+        },
+        5);
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    Send();
+
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(boxes.Take().empty());
+    EXPECT_EQ(program.LogFileLines(), std::vector<std::string>{"5," + kQueued + ",QUEUED,,Ann,Hi"});
+    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_TRUE(test::RunUntil([&] { return program.Server().OpenConnections() == 0; }));
+    const std::vector<std::string> commands = program.Server().ReceivedCommands();
+    EXPECT_EQ(program.MessLines().size(), 2u);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "QUIT"), 0);
+}
+
+TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {
+    program.Start();
+    ModalScript modal;
+    modal.ThenForm<TdlgEnterNumber>([](TdlgEnterNumber& dialog) {
+        dialog.edMobileNumber->setText("07700\n900123");
+        return int(QDialog::Accepted);
+    });
+    program.SetMemoText("Hello");
+
+    Send();
+
+    EXPECT_EQ(program.MessLines(), std::vector<std::string>{"MESS 0,V,1,447700900123,Hello,"});
+    EXPECT_EQ(program.LogFileLines(),
+              std::vector<std::string>{"1," + kQueued + ",QUEUED,,447700900123,Hello"});
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"447700900123 - Sent OK"});
+}
+
+TEST_F(SendOperationTest, WhatThePastedTextShowsIsWhatIsSentAndLogged) {
+    WriteAddressBook();
+    TForm1& form = program.Start();
+    program.Select({"Bob"});
+    form.Memo1->setFocus();
+    // "Привет 😀" and Windows-1252 letters, which a paste keeps.
+    QApplication::clipboard()->setText(QString::fromUtf8(
+        "\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600 caf\u00e9 \u20ac5 \u00a33"));
+    QTest::keyClick(form.Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{kCharactersReplacedText});
+    const std::string shown = program.MemoText();
+    ASSERT_EQ(shown,
+              "?????? ? caf\xe9 \x80"
+              "5 \xa3"
+              "3");
+    // The counter counts what will be sent.
+    EXPECT_EQ(form.StatusBar1->PanelText(0), std::to_string(shown.size()) + "/160");
+
+    Send();
+
+    EXPECT_EQ(program.MessLines(),
+              std::vector<std::string>{"MESS 0,V,1,447700900002,\"" + shown + "\","});
+    EXPECT_EQ(program.Server().Messages().at(0).Text(), shown);
+    EXPECT_EQ(program.LogFileLines(),
+              std::vector<std::string>{"1," + kQueued + ",QUEUED,,Bob,\"" + shown + "\""});
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Bob - Sent OK"});
+    form.RestoreMessage1->trigger();
+    EXPECT_EQ(program.MemoText(), shown);
 }
 
 }  // namespace

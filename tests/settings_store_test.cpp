@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,17 @@ TEST_F(SettingsStoreTest, DataFolderFallsBackUnderTheHomeFolder) {
     }
     EXPECT_TRUE(Load());  // the missing home folder is made along with the data folder
     EXPECT_TRUE(fs::is_directory(root_ + "/home/Corvane/Data"));
+}
+
+TEST_F(SettingsStoreTest, DataFolderIsMadePrivateWhateverTheUmask) {
+    const mode_t previous = ::umask(0);
+    const bool firstRun = Load();
+    ::umask(previous);
+    ASSERT_TRUE(firstRun);
+    for (const std::string& folder : {root_ + "/share/Corvane", root_ + "/share/Corvane/Data"}) {
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all)
+            << folder;
+    }
 }
 
 TEST_F(SettingsStoreTest, FolderThatCannotBeMadeIsNoError) {

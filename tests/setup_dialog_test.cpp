@@ -252,6 +252,19 @@ TEST_F(SetupDialogTest, OkWritesTheSixValuesInOrderAndTheyApplyAtOnce) {
     EXPECT_EQ(again.State().AppSettings.Signature, "Anne");
 }
 
+TEST_F(SetupDialogTest, TextWindows1252CannotHoldIsShownAndStoredAsQuestionMarks) {
+    SetUpReturningUser();
+    Start();
+    OpenFromMenu([](TSetupDlg& dialog) {
+        dialog.edSignature->setText(QString::fromUtf8("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 \xC3\xA9"));
+        EXPECT_EQ(dialog.edSignature->text(), QString::fromUtf8("???? \xC3\xA9"));
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(windows->State.AppSettings.Signature, "???? \xE9");
+    WithSettings(
+        [](const Registry& registry) { EXPECT_EQ(registry.ReadString("Signature"), "???? \xE9"); });
+}
+
 TEST_F(SetupDialogTest, PasswordIsWrittenScrambledWithExactlyItsLength) {
     SetUpReturningUser();
     Start();

@@ -79,6 +79,27 @@ TEST(Win1252, CharacterWithoutAWindows1252FormBecomesQuestionMark) {
     }
 }
 
+TEST(Win1252, TextAsAWindows1252ControlHoldsIt) {
+    struct Case {
+        QString text;
+        QString held;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("caf\u00e9 \u20ac5 \u00a33 ?"),
+         QString::fromUtf8("caf\u00e9 \u20ac5 \u00a33 ?")},
+        {QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442"), "??????"},
+        {QString::fromUtf8("a\U0001F600b"), "a?b"},  // a surrogate pair, one "?"
+        {QString(QChar(0xDC00)) + "z", "?z"},        // a lone surrogate
+        {QString(QChar(0x0081)) + "\t\n", QString(QChar(0x0081)) + "\t\n"},  // kept as bytes are
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Windows1252Text(c.text), c.held) << c.text.toStdString();
+        EXPECT_EQ(IsWindows1252Text(c.text), c.held == c.text) << c.text.toStdString();
+        EXPECT_EQ(Windows1252Text(c.text), ToQString(FromQString(c.text)));
+    }
+}
+
 TEST(Win1252, EmptyAndNulBytes) {
     EXPECT_TRUE(ToQString("").isEmpty());
     EXPECT_EQ(FromQString(QString()), "");

@@ -117,6 +117,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    // A send or any other exchange still waiting for the server ends here: nothing
+    // more goes out once the user has asked to quit.
+    state_.Channel.Shutdown();
     SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
     CloseProgramTimer->stop();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/ui/classic_font.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/ui/windows1252_controls.h"
 
 namespace corvane {
 
@@ -49,6 +50,8 @@ TfrmEditEntry::TfrmEditEntry(QWidget* parent)
     Edit2->setGeometry(120, 66, 225, 22);
     Edit2->setMaxLength(kNumberLength);
     Edit2->installEventFilter(this);
+    KeepWindows1252(Edit1);
+    KeepWindows1252(Edit2);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), this);

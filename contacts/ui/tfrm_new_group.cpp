@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 
 namespace corvane {
@@ -23,6 +24,7 @@ TfrmNewGroup::TfrmNewGroup(QWidget* parent)
     Label1->setGeometry(16, 12, 194, 16);
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(16, 32, 194, 22);
+    KeepWindows1252(Edit1);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setGeometry(24, 70, 81, 27);

@@ -85,7 +85,9 @@ bool SendOperation::CheckMessageAndDestination() {
     dialog.edMobileNumber->setText(QString());
     if (ShowModal(dialog) != QDialog::Accepted)
         return false;
-    const std::string typed = std::string(TrimControls(FromQString(dialog.edMobileNumber->text())));
+    // A pasted number may be broken over lines; it is still one number.
+    const std::string typed =
+        ReplaceLineBreaks(TrimControls(FromQString(dialog.edMobileNumber->text())));
     typedNumber_ = NormaliseNumber(typed, state_.AppSettings.DefaultCountryCode);
     if (typedNumber_.empty()) {
         MessageBox("No Names have been Selected", kApplicationTitle, BoxButtons::Ok,
@@ -143,6 +145,10 @@ bool SendOperation::SendToSelection() {
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
         const MessageOutcome outcome =
             SendOneMessage(state_.Channel, state_.LogList, state_.AppSettings.DataFolder, request);
+        // The user closed the program: what was accepted is logged; nothing more is
+        // sent or shown.
+        if (state_.Channel.IsShutDown())
+            return false;
         if (outcome.Status == MessageStatus::LoginFailed) {
             MessageBox("Unable to login to server", kApplicationTitle);
             controls_.StatusBar1->SetPanelText(1, "");

@@ -7,6 +7,7 @@
 
 #include "platform/ui/classic_font.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/ui/windows1252_controls.h"
 
 namespace corvane {
 
@@ -28,6 +29,7 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent)
 
     edMobileNumber = new QLineEdit(this);
     edMobileNumber->setGeometry(24, 48, 337, 24);
+    KeepWindows1252(edMobileNumber);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setGeometry(97, 102, 93, 30);

@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include <csignal>
 #include <exception>
 #include <string>
 
@@ -7,7 +8,11 @@
 
 namespace corvane {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // A write past the user's file-size limit must fail like any other failed
+    // write (cut back and reported), not end the program halfway through a line.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's application object. An exception escaping an event handler is
-// shown in the standard exception box, and the program goes on.
+// shown in the standard exception box, and the program goes on. A write past the
+// file-size limit fails rather than killing the program (SIGXFSZ is ignored).
 
 #include <QApplication>
 #include <string>

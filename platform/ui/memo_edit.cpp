@@ -6,6 +6,9 @@
 #include <QTextCursor>
 #include <limits>
 
+#include "platform/ui/windows1252_controls.h"
+#include "platform/win1252.h"
+
 namespace corvane {
 
 namespace {
@@ -25,6 +28,18 @@ QString InsertedByKey(const QKeyEvent& event) {
 }  // namespace
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void MemoEdit::setPlainText(const QString& text) {
+    QPlainTextEdit::setPlainText(Windows1252Text(text));
+}
+
+void MemoEdit::insertPlainText(const QString& text) {
+    QPlainTextEdit::insertPlainText(Windows1252Text(text));
+}
+
+void MemoEdit::appendPlainText(const QString& text) {
+    QPlainTextEdit::appendPlainText(Windows1252Text(text));
+}
 
 int MemoEdit::TextLength() const {
     return document()->characterCount() - 1;
@@ -46,6 +61,16 @@ QString MemoEdit::Fitted(const QString& text) const {
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+    if (!IsWindows1252Text(event->text())) {
+        // The editor takes the converted characters in place of the typed ones.
+        QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(),
+                        Windows1252Text(event->text()), event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
+        keyPressEvent(&typed);
+        event->setAccepted(typed.isAccepted());
+        return;
+    }
     const QString inserted = InsertedByKey(*event);
     if (inserted.isEmpty() || isReadOnly() || inserted.size() <= Room()) {
         QPlainTextEdit::keyPressEvent(event);
@@ -59,8 +84,9 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    if (commit.isEmpty() || isReadOnly() || commit.size() <= Room()) {
+    const QString commit = Windows1252Text(event->commitString());
+    const bool converted = commit != event->commitString();
+    if (commit.isEmpty() || isReadOnly() || (!converted && commit.size() <= Room())) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
@@ -79,9 +105,17 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
-    const QString fitted = Fitted(text);
-    if (!fitted.isEmpty())
-        insertPlainText(fitted);
+    text.replace(QChar::LineSeparator, QChar('\n'));
+    text.replace(QChar::ParagraphSeparator, QChar('\n'));
+    // Converted first, then fitted: an emoji takes the room of its one "?".
+    const QString fitted = Fitted(Windows1252Text(text));
+    if (fitted.isEmpty())
+        return;
+    insertPlainText(fitted);
+    // Up to the first replaced character the converted text is the text itself,
+    // so the inserted part holds a replacement when the same part of `text` does.
+    if (!IsWindows1252Text(text.left(fitted.size())))
+        TellCharactersReplaced(this);
 }
 
 }  // namespace corvane

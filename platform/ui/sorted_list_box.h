@@ -3,7 +3,8 @@
 // A list box that keeps its items in alphabetical order ignoring case, as the
 // program's list boxes do. Items must be added through this class (addItem,
 // addItems, insertItem hide QListWidget's own), so that each item compares
-// its text without regard to case.
+// its text without regard to case. Item texts are kept to Windows-1252 text
+// (see windows1252_controls.h).
 
 #include <QListWidget>
 #include <QStringList>

@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
@@ -42,6 +43,7 @@ void TSetupDlg::CreateControls() {
         label->setGeometry(20 - offset, top + 3, kEditColumn - 24, 16);
         edit = new QLineEdit(parent);
         edit->setGeometry(kEditColumn - offset, top, width, 22);
+        KeepWindows1252(edit);
         label->setBuddy(edit);
     };
     field(GroupBox1, Label1, edIPAddress, "IP Address:", 22, 195);

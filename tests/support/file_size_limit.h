@@ -2,8 +2,9 @@
 
 // Lowers the largest file size this process may write for as long as it lives,
 // so that a write fails part way through even for root, for whom folder
-// permissions are no obstacle. The signal such a write raises is ignored
-// meanwhile: the write then fails with EFBIG instead of ending the test.
+// permissions are no obstacle. The signal such a write raises is left as the
+// program's application object set it (ignored), so these tests also show that
+// the program survives it.
 
 #include <sys/resource.h>
 
@@ -18,7 +19,6 @@ class FileSizeLimit {
 
   private:
     rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 
 }  // namespace corvane::test

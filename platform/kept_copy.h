@@ -1,0 +1,18 @@
+#pragma once
+
+// Files the program could not read in full (a settings file it cannot parse, a
+// data file cut short by a zero byte) are never written over as they are: the
+// original is first kept as a copy beside it, and the user is told once where.
+
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+// Copies the file at `path` to "<path>.damaged-<yyyy-MM-dd-HHmmss>" (with a
+// number added should that name be taken), private to the user, and tells the
+// user in a box. The copy, or nothing when it could not be made; the caller must
+// then leave the original alone.
+std::optional<std::string> KeepDamagedCopy(const std::string& path);
+
+}  // namespace corvane
