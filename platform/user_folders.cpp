@@ -1,9 +1,14 @@
 #include "platform/user_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace corvane {
 
@@ -43,6 +48,41 @@ std::string ConfigHome() {
 std::string DataHome() {
     std::string folder = AbsoluteEnvironmentPath("XDG_DATA_HOME");
     return folder.empty() ? UnderHome("/.local/share") : folder;
+}
+
+bool DataHomeIsDefault() {
+    return AbsoluteEnvironmentPath("XDG_DATA_HOME").empty();
+}
+
+std::vector<std::string> SystemConfigFolders() {
+    std::vector<std::string> folders;
+    const char* value = std::getenv("XDG_CONFIG_DIRS");
+    std::string_view rest = value != nullptr ? value : "";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (entry.starts_with('/'))
+            folders.emplace_back(entry);
+    }
+    if (folders.empty())
+        folders.emplace_back("/etc/xdg");
+    return folders;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+    if (path.empty())
+        return false;
+    // Each folder on the way down, so that every one made gets the mode.
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 }  // namespace corvane

@@ -1,9 +1,10 @@
 #pragma once
 
-// The per-user folders of the desktop conventions (XDG base directories). Paths
-// are file-system bytes as the environment gives them.
+// The folders of the desktop conventions (XDG base directories). Paths are
+// file-system bytes as the environment gives them.
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -16,5 +17,18 @@ std::string ConfigHome();
 // $XDG_DATA_HOME when it holds an absolute path, else HomeFolder() + "/.local/share";
 // empty when no home folder is known.
 std::string DataHome();
+
+// True when DataHome() is the default under the home folder, $XDG_DATA_HOME
+// holding no absolute path.
+bool DataHomeIsDefault();
+
+// The system configuration folders, most important first: the absolute paths
+// among the colon-separated entries of $XDG_CONFIG_DIRS, else "/etc/xdg".
+std::vector<std::string> SystemConfigFolders();
+
+// Makes the folder and every missing folder above it, each with mode 0700 (less
+// the umask); folders that exist keep their modes. True when the folder exists
+// afterwards.
+bool MakePrivateFolder(const std::string& path);
 
 }  // namespace corvane
