@@ -4,14 +4,14 @@
 # entry (desktop-file-validate), the AppStream metadata (appstreamcli), the
 # icons in their sizes and the manual pages (man, lexgrog). The test command
 # runs it as the test "install_tree".
-#   check-install.sh BUILD_DIR APP_ID
+#   check-install.sh BUILD_DIR APP_ID     ($CMAKE: the cmake to install with)
 set -euo pipefail
 build=${1:?usage: check-install.sh BUILD_DIR APP_ID}
 id=${2:?usage: check-install.sh BUILD_DIR APP_ID}
 root=$(mktemp -d "${TMPDIR:-/tmp}/corvane-install.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 
-DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$root" "${CMAKE:-cmake}" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 failures=0
 fail() {
