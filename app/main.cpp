@@ -7,6 +7,7 @@
 #include "app/ui/tform1.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
+#include "platform/ui/program_icon.h"
 #include "platform/ui/widget_box_presenter.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     corvane::InstallWidgetBoxPresenter();
     try {
         QApplication::setApplicationName(corvane::kApplicationTitle);
+        // Every window carries the program's icon; the desktop entry's name lets
+        // the desktop match the windows to the installed program.
+        QApplication::setWindowIcon(corvane::ProgramIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral(CORVANE_APP_ID));
         const std::unique_ptr<corvane::ProgramWindows> windows = corvane::CreateProgramWindows();
         // Closing the main window ends the program, even with other windows
         // (the splash) still up.

@@ -142,8 +142,17 @@ GatewayServer::Connection* GatewayServer::Find(int id) {
 }
 
 void GatewayServer::Log(int id, const std::string& direction, const std::string& text) {
-    if (Config().verbose && log_)
-        log_("[" + std::to_string(id) + "] " + direction + " " + text);
+    if (!Config().verbose || !log_)
+        return;
+    // Built by appending, front to back: prepending to a temporary string
+    // ("[" + std::to_string(id)) draws a false overlap warning from g++ 12.
+    std::string line = "[";
+    line += std::to_string(id);
+    line += "] ";
+    line += direction;
+    line += ' ';
+    line += text;
+    log_(line);
 }
 
 void GatewayServer::Accept() {
