@@ -22,6 +22,8 @@
 
 #include "app/ui/program_windows.h"
 #include "app/ui/tform1.h"
+#include "contacts/ui/tfrm_address.h"
+#include "contacts/ui/tfrm_edit_entry.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/program_icon.h"
@@ -117,13 +119,16 @@ TEST(ButtonKind, WithoutAThemeGlyphTheStyleDrawsOne) {
     }
 }
 
-TEST(ButtonKind, MainWindowButtonsAreOfTheirKinds) {
+TEST(ButtonKind, BitmapButtonsOfTheWindowsAreOfTheirKinds) {
     IconThemeScope theme({"dialog-ok", "dialog-cancel"});
     test::TempProfile profile;
     const std::unique_ptr<ProgramWindows> windows = CreateProgramWindows(profile.Environment());
     TForm1& form = *windows->Form1;
     EXPECT_EQ(form.btnSend->icon().name(), "dialog-ok");
     EXPECT_EQ(form.btnClose->icon().name(), "dialog-cancel");
+    EXPECT_EQ(windows->frmAddress->btnOK->icon().name(), "dialog-ok");
+    EXPECT_EQ(windows->frmEditEntry->BitBtn1->icon().name(), "dialog-ok");
+    EXPECT_EQ(windows->frmEditEntry->BitBtn2->icon().name(), "dialog-cancel");
 }
 
 // The relative luminance and contrast ratio of the web content guidelines.

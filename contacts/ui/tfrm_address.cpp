@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "messaging/number_rules.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
+#include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/window_geometry.h"
@@ -138,8 +138,8 @@ void TfrmAddress::CreateControls() {
         p.button->setGeometry(p.left, 10, p.width, 35);
         p.button->setAutoDefault(false);
     }
-    btnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
-                            Panel2);
+    btnOK = new QPushButton(QStringLiteral("OK"), Panel2);
+    SetButtonKind(*btnOK, ButtonKind::OK);
     btnOK->setGeometry(0, 10, 75, 35);
     btnOK->setAutoDefault(false);
     column->addWidget(Panel2);

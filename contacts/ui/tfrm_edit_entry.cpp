@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyle>
 
+#include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
@@ -53,14 +53,14 @@ TfrmEditEntry::TfrmEditEntry(QWidget* parent)
     KeepWindows1252(Edit1);
     KeepWindows1252(Edit2);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    SetButtonKind(*BitBtn1, ButtonKind::OK);
     BitBtn1->setGeometry(100, 102, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QStringLiteral("Cancel"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    SetButtonKind(*BitBtn2, ButtonKind::Cancel);
     BitBtn2->setGeometry(187, 102, 75, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
@@ -17,6 +18,22 @@
 #include "settings/setup_values.h"
 
 namespace corvane {
+
+namespace {
+
+// The desktop's own style, but for the password field's mask: a star for every
+// character, whatever the style draws otherwise.
+class PasswordStarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
 
 TSetupDlg::TSetupDlg(ProgramState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -54,8 +71,9 @@ void TSetupDlg::CreateControls() {
     field(this, Label4, edSignature, "Signature:", 175, 195);
 
     edPassword->setEchoMode(QLineEdit::Password);
-    // A star for every character, whatever the desktop's style draws otherwise.
-    edPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    auto* stars = new PasswordStarStyle;
+    stars->setParent(edPassword);
+    edPassword->setStyle(stars);
     edPassword->setMaxLength(kPasswordLength);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
