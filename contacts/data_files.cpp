@@ -270,6 +270,8 @@ void DataList::Remove(std::size_t index) {
         throw std::out_of_range("DataList::Remove");
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     disk_.known = false;
+    // The entries after it move up: the list is saved whole.
+    sync_.replaced = true;
 }
 
 void DataList::Assign(std::vector<std::string> entries) {

@@ -43,7 +43,8 @@ class DataList {
     const std::string& operator[](std::size_t index) const { return entries_[index]; }
 
     // The list's own changes, applied to the file by the next save: entries added
-    // at the end, entries changed in place, or the whole list replaced.
+    // at the end, entries changed in place, or the whole list replaced (Assign,
+    // Clear, and Remove, which moves the later entries up).
     void Append(std::string entry);
     void Set(std::size_t index, std::string entry);
     void Remove(std::size_t index);

@@ -401,6 +401,16 @@ TEST_F(AddressBookWindowTest, CloseBoxSavesButLeavesTheRecipientListAsItWas) {
     EXPECT_EQ(RecipientItems(), (QStringList{"Ann", "Bob"}));
 }
 
+TEST_F(AddressBookWindowTest, BookWrittenByAnotherProgramIsReadAgainWhenOpened) {
+    Start({"Ann,1"});
+    program.WriteDataFile("Addbook.dat", {"Ann,1", "Bob,2"});
+    OpenAddressBook([](TfrmAddress& book) {
+        EXPECT_EQ(GridRows(book), (Lines{"Ann|1", "Bob|2"}));
+        book.close();
+    });
+    EXPECT_EQ(AddressFile(), "Ann,1\r\nBob,2\r\n");
+}
+
 TEST_F(AddressBookWindowTest, FailedSaveIsReportedAndLosesNothing) {
     Start({"Ann,1"});
     ProgramState& state = program.Form().State();

@@ -353,6 +353,16 @@ TEST_F(GroupEditorTest, CancelRebuildsTheListAndTheCloseBoxDoesNothing) {
     EXPECT_EQ(RecipientItems().size(), 6);
 }
 
+TEST_F(GroupEditorTest, GroupsWrittenByAnotherProgramAreReadAgainWhenOpened) {
+    Start({"Team,Ann"});
+    program.WriteDataFile("Groups.dat", {"Night,Bob", "Team,Ann"});
+    OpenGroupEditor([](TfrmEditGroups& editor) {
+        EXPECT_EQ(ComboItems(*editor.cbGrpNames), (QStringList{"Night", "Team"}));
+        QTest::mouseClick(editor.btnCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(RecipientItems().contains(" Night"));
+}
+
 TEST_F(GroupEditorTest, FailedSaveIsReportedAndTheGroupKeptInMemory) {
     Start({"Team,Ann"});
     ProgramState& state = program.Form().State();

@@ -164,6 +164,23 @@ TEST_F(SharedDataFiles, ListReplacedWholeKeepsTheOtherVersionAsACopy) {
     EXPECT_TRUE(boxes.Take().empty());
 }
 
+TEST_F(SharedDataFiles, RemovedEntryStaysRemovedAndTheOtherVersionIsKept) {
+    test::BoxRecorder boxes;
+    DataList book(kAddressFileName);
+    WriteOutside(book, "Ann,1\r\nBob,2\r\nCy,3\r\n");
+    LoadDataFile(book, Folder());
+    book.Remove(0);
+    AppendOutside(book, "Dee,4");
+
+    SaveDataFile(book, Folder());
+
+    // The entries after the removed one moved up: no entry is matched by its place.
+    EXPECT_EQ(OnDisk(book), (Entries{"Bob,2", "Cy,3"}));
+    const Entries shown = boxes.TakeTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("was kept as "), std::string::npos) << shown[0];
+}
+
 TEST_F(SharedDataFiles, FileThatAppearsBeforeTheFirstSaveIsKept) {
     DataList log(kLogFileName);
     LoadDataFile(log, Folder());  // no file yet

@@ -191,6 +191,11 @@ void TfrmAddress::FormShow() {
                      pick(stored.Width, current.Width), pick(stored.Height, current.Height)});
     }
 
+    // The book as it is now, should another program have written it meanwhile.
+    const std::string& folder = state_.AppSettings.DataFolder;
+    if (state_.AddressList.ChangedOnDisk(folder))
+        LoadDataFile(state_.AddressList, folder);
+
     if (state_.AddressList.Count() == 0)
         Timer1->start();
 

@@ -152,6 +152,10 @@ void TfrmEditGroups::FormActivate() {
     cbGrpNames->clear();
     lbNameList->clear();
     lbGroupList->clear();
+    // The groups as they are now, should another program have written them meanwhile.
+    const std::string& folder = state_.AppSettings.DataFolder;
+    if (state_.GroupList.ChangedOnDisk(folder))
+        LoadDataFile(state_.GroupList, folder);
     groupNames_ = GroupNames(state_.GroupList);
     cbGrpNames->addItems(ToQStrings(groupNames_));
     if (!groupNames_.empty())
