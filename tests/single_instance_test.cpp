@@ -77,13 +77,17 @@ class ProgramStarts : public ::testing::Test {
         process.start();
         ASSERT_TRUE(process.waitForStarted());
     }
-    // The first program has come as far as its windows: it has taken the lock and
-    // written its first settings.
+    // The first program has come as far as its windows: it holds the lock, it
+    // listens for later starts, and its create steps have written what they write
+    // (the window layout's key is the last of it).
     bool Running() {
         // Nothing happens in this process meanwhile: look every few milliseconds.
+        const QString registry = root_.path() + "/config/Corvane/registry.reg";
         for (int waited = 0; waited < 30'000; waited += 20) {
             if (QFile::exists(root_.path() + "/runtime/corvane.lock") &&
-                QFile::exists(root_.path() + "/config/Corvane/registry.reg"))
+                QFile::exists(root_.path() + "/runtime/corvane.socket") &&
+                test::ReadFileBytes(registry.toStdString()).find("SMSClient\\WINDOW]") !=
+                    std::string::npos)
                 return true;
             QThread::msleep(20);
         }
