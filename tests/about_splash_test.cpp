@@ -53,6 +53,7 @@ TEST(AboutBox, WithoutVersionInformationTheLabelsKeepTheirTexts) {
     EXPECT_EQ(Texts(box), (QStringList{"About Corvane", "Product Name", "Version ", "Copyright ",
                                        "Comments."}));
     EXPECT_TRUE(box.OKButton->isDefault());
+    EXPECT_FALSE(box.ProgramIcon->pixmap().isNull());
     EXPECT_EQ(box.size(), QSize(298, 213));
 }
 
@@ -65,6 +66,7 @@ TEST(Splash, ShowsTheProgramAndItsMaker) {
     EXPECT_EQ(splash.Label3->text(), "Wexcombe Services Ltd");
     EXPECT_EQ(splash.Panel1->height(), 117);
     EXPECT_EQ(splash.Image1->size(), QSize(49, 41));
+    EXPECT_FALSE(splash.Image1->pixmap().isNull());  // the program's icon
     // A title bar without system menu or buttons.
     EXPECT_FALSE(splash.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(splash.windowFlags() & Qt::WindowCloseButtonHint);

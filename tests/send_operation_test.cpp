@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include <QAction>
 #include <QApplication>
@@ -399,6 +401,31 @@ TEST_F(SendOperationTest, WhatThePastedTextShowsIsWhatIsSentAndLogged) {
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Bob - Sent OK"});
     form.RestoreMessage1->trigger();
     EXPECT_EQ(program.MemoText(), shown);
+}
+
+// Log.dat is shared: what another writer (a second sender, a script) added or
+// changed between two sends survives the next send, in the file and in the list.
+TEST_F(SendOperationTest, EntriesAnotherWriterAddedOrChangedSurviveTheNextSend) {
+    WriteAddressBook();
+    TForm1& form = program.Start();
+    program.Select({"Ann"});
+    program.SetMemoText("Hi");
+    Send();
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Ann - Sent OK"});
+
+    const std::string sentAnn = "1," + kQueued + ",SENT," + kQueued + ",Ann,Hi";
+    const std::string theirs = "500," + kQueued + ",QUEUED,,447700900555,Theirs";
+    const std::string path = program.DataFolder() + "/Log.dat";
+    { std::ofstream(path + ".new", std::ios::binary) << sentAnn << "\r\n" << theirs << "\r\n"; }
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+
+    program.Select({"Bob"});
+    program.SetMemoText("Hi");
+    Send();
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Bob - Sent OK"});
+    const std::vector<std::string> expected = {sentAnn, theirs, "2," + kQueued + ",QUEUED,,Bob,Hi"};
+    EXPECT_EQ(program.LogFileLines(), expected);
+    EXPECT_EQ(form.State().LogList.Entries(), expected);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/temp_profile.h"
 
 namespace corvane {
 namespace {
@@ -233,6 +235,23 @@ TEST_F(StartupCheckTest, ClosingDuringTheCheckSkipsTheRestOfTheStart) {
     EXPECT_EQ(form.ListBox1->count(), 0);
     EXPECT_TRUE(boxes.Take().empty());
     EXPECT_TRUE(opened.empty());
+}
+
+TEST(StartupCheckFirstRun, WithoutAServerNobodyIsAsked) {
+    // A first start without any settings: the setup dialog comes next, and
+    // before it there is no server to ask.
+    test::TempProfile profile;
+    BoxRecorder boxes;
+    test::ModalScript modal;
+    modal.Then([](QDialog&) { return int(QDialog::Rejected); });
+
+    const std::unique_ptr<ProgramWindows> windows = CreateProgramWindows(profile.Environment());
+    windows->Form1->show();
+
+    EXPECT_TRUE(windows->State.FirstRun);
+    EXPECT_TRUE(boxes.Take().empty());
+    EXPECT_FALSE(windows->Form1->CloseProgramTimer->isActive());
+    EXPECT_EQ(modal.Shown().size(), 1u);  // the setup dialog
 }
 
 TEST_F(StartupCheckTest, TheSplashIsUpWhileTheGatewayIsAsked) {

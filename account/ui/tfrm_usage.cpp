@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
+#include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 
 namespace corvane {
@@ -63,8 +63,8 @@ TfrmUsage::TfrmUsage(QWidget* parent)
     for (QLabel* caption : {Label1, Label2, Label3, Label4})
         caption->setFont(captionFont);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("&Close"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&Close"), this);
+    SetButtonKind(*BitBtn1, ButtonKind::Close);
     BitBtn1->setGeometry(107, 214, 80, 28);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);

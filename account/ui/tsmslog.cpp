@@ -21,6 +21,7 @@
 #include "contacts/data_files.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
+#include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/window_geometry.h"
@@ -93,10 +94,12 @@ void Tsmslog::CreateControls() {
 
     Panel3 = MakePanel(this);
     Panel3->setFixedHeight(51);
-    btnClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                               QStringLiteral("Close"), Panel3);
+    btnClose = new QPushButton(QStringLiteral("Close"), Panel3);
+    SetButtonKind(*btnClose, ButtonKind::Cancel);
     btnClose->resize(80, 31);
-    btnRefresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
+    // Its glyph from the desktop's icon theme, as the other programs show it.
+    btnRefresh = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh"),
+                                                  style()->standardIcon(QStyle::SP_BrowserReload)),
                                  QStringLiteral("&Refresh"), Panel3);
     btnRefresh->resize(90, 31);
     Panel4 = new QFrame(Panel3);

@@ -13,6 +13,10 @@ namespace corvane {
 
 void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgramTimer,
                         const std::string& runningVersion) {
+    // No server set up yet (the setup dialog comes next): nobody to ask.
+    const SocketTarget& server = state.Channel.Target();
+    if (server.name.empty() || server.port == 0)
+        return;
     window.setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     const VersionAnswer answer = QueryNewestVersion(state.Channel);

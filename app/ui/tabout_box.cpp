@@ -7,10 +7,10 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "app/ui/program_picture.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/program_icon.h"
 #include "platform/version_info.h"
 #include "platform/win1252.h"
 
@@ -36,8 +36,8 @@ TAboutBox::TAboutBox(const VersionInfo& versionInfo, QWidget* parent)
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setGeometry(8, 8, 41, 33);
-    ProgramIcon->setScaledContents(true);
-    ShowProgramPicture(*ProgramIcon);
+    ProgramIcon->setAlignment(Qt::AlignCenter);
+    ProgramIcon->setPixmap(corvane::ProgramIcon().pixmap(ProgramIcon->size()));
 
     ProductName = new QLabel(QStringLiteral("Product Name"), Panel1);
     ProductName->setFont(ClassicFont(16));

@@ -23,6 +23,8 @@
 #include "app/ui/tabout_box.h"
 #include "app/ui/tfrm_splash.h"
 #include "contacts/ui/recipient_list.h"
+#include "contacts/ui/tfrm_address.h"
+#include "contacts/ui/tfrm_edit_groups.h"
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
 #include "platform/ui/application.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
+#include "settings/ui/tsetup_dlg.h"
 #include "settings/window_layout.h"
 
 namespace corvane {
@@ -64,6 +67,9 @@ void TForm1::ConnectHandlers() {
     connect(RestoreMessage1, &QAction::triggered, this,
             Guarded([this] { RestoreMessage1Click(); }));
     connect(btnSend, &QPushButton::clicked, this, Guarded([this] { btnSendClick(); }));
+    connect(AddressBook1, &QAction::triggered, this, Guarded([this] { AddressBook1Click(); }));
+    connect(Groups1, &QAction::triggered, this, Guarded([this] { Groups1Click(); }));
+    connect(Setup1, &QAction::triggered, this, Guarded([this] { Setup1Click(); }));
     // Account services and help.
     connect(Log1, &QAction::triggered, this, Guarded([this] { Log1Click(); }));
     connect(Credit1, &QAction::triggered, this, Guarded([this] { Credit1Click(); }));
@@ -113,7 +119,8 @@ void TForm1::FormShow() {
         return;
 
     Panel3Resize();
-    // The setup dialog opens here on the first run or with no server port.
+    if (state_.AppSettings.ServerIPPort == 0 || state_.FirstRun)
+        Setup1Click();
     FillRecipientList();
     Memo1Change();
     StatusBar1->SetPanelText(1, std::string());
@@ -208,6 +215,24 @@ void TForm1::btnSendClick() {
     SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
                            RestoreMessage1, windows_.dlgEnterNumber})
         .Run();
+}
+
+void TForm1::AddressBook1Click() {
+    ShowModal(*windows_.frmAddress);
+}
+
+void TForm1::Groups1Click() {
+    ShowModal(*windows_.frmEditGroups);
+}
+
+void TForm1::Setup1Click() {
+    // The settings apply however the dialog was closed: Cancel keeps the
+    // defaults it put in for this run.
+    ShowModal(*windows_.SetupDlg);
+    ApplySettings(state_);
+    Memo1->SetMaxLength(state_.MemoLimit);
+    Memo1Change();
+    FillRecipientList();
 }
 
 void TForm1::Log1Click() {

@@ -90,6 +90,9 @@ class TForm1 : public QMainWindow {
     void RestoreMessage1Click();
     void FillRecipientList();
     void btnSendClick();
+    void AddressBook1Click();
+    void Groups1Click();
+    void Setup1Click();
     // Account services and help.
     void Log1Click();
     void Credit1Click();

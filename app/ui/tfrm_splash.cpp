@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/ui/program_picture.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/program_icon.h"
 #include "platform/version_info.h"
 #include "platform/win1252.h"
 
@@ -22,8 +22,8 @@ TfrmSplash::TfrmSplash(QWidget* parent)
 
     Image1 = new QLabel(this);
     Image1->setGeometry((width() - 49) / 2, 10, 49, 41);
-    Image1->setScaledContents(true);
-    ShowProgramPicture(*Image1);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(ProgramIcon().pixmap(Image1->size()));
 
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
