@@ -62,7 +62,9 @@ TEST(Splash, ShowsTheProgramAndItsMaker) {
     EXPECT_EQ(splash.windowTitle(), "SMS Client");
     EXPECT_EQ(splash.Label1->text(), "Corvane");
     EXPECT_EQ(splash.Label1->font().pixelSize(), 21);
-    EXPECT_EQ(splash.Label2->text(), "Copyright (C) 2026 Corvane Software");
+    for (const QLabel* line : {splash.Label1, splash.Label2, splash.Label3})
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), 201);
+    EXPECT_EQ(splash.Label2->text(), QString::fromUtf8("© 2026 Corvane Software"));
     EXPECT_EQ(splash.Label3->text(), "Wexcombe Services Ltd");
     EXPECT_EQ(splash.Panel1->height(), 117);
     EXPECT_EQ(splash.Image1->size(), QSize(49, 41));

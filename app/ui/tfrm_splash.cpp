@@ -1,5 +1,6 @@
 #include "app/ui/tfrm_splash.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,8 +9,6 @@
 
 #include "platform/ui/classic_font.h"
 #include "platform/ui/program_icon.h"
-#include "platform/version_info.h"
-#include "platform/win1252.h"
 
 namespace corvane {
 
@@ -32,22 +31,24 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     lines->setContentsMargins(0, 10, 0, 10);
     const struct {
         QLabel*& label;
-        const char* text;
+        QString text;
         int pixels;
     } texts[] = {
-        {Label1, "Corvane", 21},
-        {Label2, nullptr, 16},
-        {Label3, "Wexcombe Services Ltd", 16},
+        {Label1, QStringLiteral("Corvane"), 21},
+        {Label2, QStringLiteral("\u00A9 2026 Corvane Software"), 16},
+        {Label3, QStringLiteral("Wexcombe Services Ltd"), 16},
     };
     for (const auto& line : texts) {
-        // The copyright line is the one of the version information.
-        line.label =
-            new QLabel(line.text != nullptr ? QString::fromLatin1(line.text)
-                                            : ToQString(ReadVersionString("LegalCopyright")),
-                       Panel1);
-        line.label->setFont(ClassicFont(line.pixels));
+        line.label = new QLabel(line.text, Panel1);
         line.label->setFixedWidth(201);
         line.label->setAlignment(Qt::AlignCenter);
+        // Drawn for a narrower face than most systems have: a line that would not
+        // fit its 201 pixels gets the largest size at which it does.
+        QFont font = ClassicFont(line.pixels);
+        while (font.pixelSize() > 9 &&
+               QFontMetrics(font).horizontalAdvance(line.text) > line.label->width())
+            font.setPixelSize(font.pixelSize() - 1);
+        line.label->setFont(font);
         lines->addWidget(line.label, 0, Qt::AlignHCenter);
     }
 }
