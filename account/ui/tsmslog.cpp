@@ -179,10 +179,25 @@ void Tsmslog::FormClose() {
 }
 
 void Tsmslog::RefreshLog() {
+    RefreshSteps();
+    emit Refreshed();
+}
+
+void Tsmslog::RefreshSteps() {
     refreshing_ = true;
     btnRefresh->setEnabled(false);
     btnClose->setEnabled(false);
     setCursor(Qt::WaitCursor);
+    // However the refresh ends, the window can be used and closed again after it.
+    struct Restore {
+        Tsmslog& log;
+        ~Restore() {
+            log.unsetCursor();
+            log.btnRefresh->setEnabled(true);
+            log.btnClose->setEnabled(true);
+            log.refreshing_ = false;
+        }
+    } restore{*this};
 
     // The grid takes the log's current length; its columns their stored widths.
     model_->Reload();
@@ -208,12 +223,6 @@ void Tsmslog::RefreshLog() {
     model_->EntriesChanged();
     btnLastClick();
     mainStatusBar_.SetPanelText(1, std::string());
-
-    unsetCursor();
-    btnRefresh->setEnabled(true);
-    btnClose->setEnabled(true);
-    refreshing_ = false;
-    emit Refreshed();
 }
 
 void Tsmslog::btnRefreshClick() {

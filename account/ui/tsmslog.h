@@ -76,6 +76,7 @@ class Tsmslog : public QDialog {
 
   private:
     void CreateControls();
+    void RefreshSteps();
     // Makes grid row `row` (as CurrentRow counts) current, keeping the column.
     void SetCurrentRow(int row);
     int RowCount() const;
