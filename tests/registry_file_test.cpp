@@ -207,6 +207,28 @@ TEST_F(RegistryFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(OpenSettings().ReadString("Signature"), "Ann");
 }
 
+// A small write fails as a large one does: the whole text goes out in one write,
+// never into a buffer whose failed flush would go unnoticed.
+TEST_F(RegistryFileTest, FailedSmallWriteKeepsTheOldFile) {
+    OpenSettings().WriteString("ServerIPAddress", "127.0.0.1");
+    OpenSettings().WriteString("ServerLoginName", "ann");
+    const std::string before = ReadFileBytes(FilePath());
+
+    bool failed = false;
+    {
+        test::FileSizeLimit limit(16);
+        try {
+            OpenSettings().WriteString("Signature", "Ann");
+        } catch (const RegistryError&) {
+            failed = true;
+        }
+    }
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ReadFileBytes(FilePath()), before);
+    EXPECT_EQ(OpenSettings().ReadString("ServerLoginName"), "ann");
+}
+
 TEST_F(RegistryFileTest, HandEditedFileIsRead) {
     fs::create_directories(Folder());
     std::ofstream(FilePath(), std::ios::binary)

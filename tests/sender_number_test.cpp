@@ -23,6 +23,7 @@
 #include "platform/win1252.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/program_fixture.h"
@@ -402,6 +403,24 @@ TEST_F(SenderNumberDialogTest, TheNumberStoredIsTheOneTheCodeWentTo) {
     });
     EXPECT_EQ(program.Windows().State.AppSettings.SenderNumber, "447700900123");
     EXPECT_EQ(SenderNumberAtNextStart(), "447700900123");
+}
+
+TEST_F(SenderNumberDialogTest, ANumberThatCouldNotBeStoredIsNotReportedSaved) {
+    Open([&](TDlgMobSetup& dialog) {
+        RequestCode(dialog, "447700900123");
+        boxes.TakeTexts();
+        QTest::keyClicks(dialog.Edit7, "500009");
+        // The registry file cannot be written now.
+        test::FileSizeLimit limit(16);
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        const std::vector<BoxRequest> shown = boxes.Take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, BoxKind::Exception);
+        EXPECT_NE(shown[0].text, "Your Senders Number has been saved.");
+    });
+    // This run sends with the verified number all the same.
+    EXPECT_EQ(program.Windows().State.AppSettings.SenderNumber, "447700900123");
+    EXPECT_EQ(StoredSenderNumberBytes(), "(none)");
 }
 
 TEST_F(SenderNumberDialogTest, AFailedLoginIsTold) {
