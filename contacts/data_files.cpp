@@ -37,23 +37,6 @@ QByteArray NativePath(const std::string& path) {
     return QByteArray::fromStdString(path);
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 // The file form of entries [first, end): each up to any NUL (which would end the
 // text when read back, losing every later entry), with each line break inside it
 // as one space (it would split the entry in two), then CR LF.
@@ -299,6 +282,27 @@ bool DataList::ChangedOnDisk(const std::string& dataFolder) const {
     return !sync_.path.empty() && sync_.path == path && StampOfPath(path) != sync_.stamp;
 }
 
+std::vector<std::string> DataFileEntries(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string DataFileText(const std::vector<std::string>& entries) {
+    return FileText(entries, 0);
+}
+
 std::string DataFilePath(const DataList& list, const std::string& dataFolder) {
     return dataFolder + "/" + list.FileName();
 }
@@ -322,7 +326,7 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
         stamp = StampOfPath(path);
     }
     const std::string_view text = TextOf(bytes);
-    list.Assign(SplitLines(text));
+    list.Assign(DataFileEntries(text));
     list.Synced(path, stamp);
     // Reading stops at a zero byte; whatever followed it must survive the next save.
     list.damagedPath_.clear();
@@ -354,7 +358,7 @@ bool MergeOutsideChanges(DataList& list, const std::string& path) {
         return true;
     }
     const std::string_view text = TextOf(bytes);
-    std::vector<std::string> current = SplitLines(text);
+    std::vector<std::string> current = DataFileEntries(text);
     const std::size_t fromFile = current.size();
 
     std::map<std::size_t, std::string> originals;

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -91,7 +92,16 @@ class DataList {
 // Path of the list's file: the data folder, "/", the file name.
 std::string DataFilePath(const DataList& list, const std::string& dataFolder);
 
-// Replaces the list's entries with the file's lines. When the file cannot be read
+// The entries of a data file's text: its lines up to the first zero byte, each
+// ended by CR LF, a lone CR or a lone LF (a last line without one counts too).
+std::vector<std::string> DataFileEntries(std::string_view text);
+
+// The file form of entries, as a save writes them: each entry up to any zero byte,
+// its line breaks as single spaces, then CR LF. DataFileEntries gives back as many
+// entries as it was given.
+std::string DataFileText(const std::vector<std::string>& entries);
+
+// Replaces the list's entries with the file's lines (DataFileEntries). When the file cannot be read
 // (as on the first run) the list keeps what it held and nothing is reported.
 void LoadDataFile(DataList& list, const std::string& dataFolder);
 

@@ -28,6 +28,16 @@ IniFile::IniFile(const std::string& path) {
     if (!in)
         return;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Read(text);
+}
+
+IniFile IniFile::FromText(std::string_view text) {
+    IniFile ini;
+    ini.Read(text);
+    return ini;
+}
+
+void IniFile::Read(std::string_view text) {
     std::string_view rest = text;
     if (rest.starts_with("\xEF\xBB\xBF"))
         rest.remove_prefix(3);  // saved by an editor as UTF-8

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -16,6 +17,8 @@ class IniFile {
   public:
     // Reads the file at once; a missing or unreadable file answers every default.
     explicit IniFile(const std::string& path);
+    // Reads the text of such a file.
+    static IniFile FromText(std::string_view text);
 
     // The value, which may be empty; `defaultValue` when the key is not there.
     std::string ReadString(const std::string& section, const std::string& key,
@@ -26,6 +29,9 @@ class IniFile {
                              std::int32_t defaultValue) const;
 
   private:
+    IniFile() = default;
+    void Read(std::string_view text);
+
     struct Entry {
         std::string section;
         std::string key;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Corvane with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds Corvane with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test, then a short run of every fuzz target (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,3 +14,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+
+bash scripts/fuzz.sh

@@ -129,6 +129,7 @@ TEST_F(DataFiles, LoadSplitsTheFileIntoEntries) {
         WriteRaw(PathOf(list), c.bytes);
         LoadDataFile(list, Folder());
         EXPECT_EQ(list.Entries(), c.expected) << c.name;
+        EXPECT_EQ(DataFileEntries(c.bytes), c.expected) << c.name;
     }
 }
 
@@ -201,6 +202,7 @@ TEST_F(DataFiles, EntryHoldingLineBreaksIsWrittenOnOneLine) {
     list.Assign({"1,a", "2,\"x\",07700\n900123,Hi", "3,a\r\nb\rc", "4,d"});
     SaveDataFile(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), "1,a\r\n2,\"x\",07700 900123,Hi\r\n3,a b c\r\n4,d\r\n");
+    EXPECT_EQ(DataFileText(list.Entries()), ReadFileBytes(PathOf(list)));
     list.Append("5,e\nf");
     SaveDataFile(list, Folder());  // the append path too
     DataList reread(kLogFileName);

@@ -20,32 +20,35 @@ class IniFileTest : public ::testing::Test {
 };
 
 TEST_F(IniFileTest, ReadsValuesAsWindowsDoes) {
-    const IniFile ini(
-        Write("\xEF\xBB\xBF; defaults for new installations\r\n"
-              "IPAddress=before any section\r\n"
-              "[defaultsetup]\r\n"
-              "  ipaddress  =  sms.example.net  \r\n"
-              "Quoted=\" spaced \"\r\n"
-              "Single='x'\r\n"
-              "Empty=\r\n"
-              "no equals sign here\r\n"
-              "=no key\r\n"
-              "IPAddress=second one\r\n"
-              "[ Other ]\n"
-              "IPAddress=other section\n"
-              "[DefaultSetup]\n"
-              "Late=read too\n"
-              "Caf\xe9=\xe9t\xe9"));
-    const std::string section = "DefaultSetup";
-    EXPECT_EQ(ini.ReadString(section, "IPAddress", "d"), "sms.example.net");
-    EXPECT_EQ(ini.ReadString(section, "Quoted", "d"), " spaced ");
-    EXPECT_EQ(ini.ReadString(section, "Single", "d"), "x");
-    EXPECT_EQ(ini.ReadString(section, "Empty", "d"), "");
-    EXPECT_EQ(ini.ReadString(section, "Missing", "d"), "d");
-    EXPECT_EQ(ini.ReadString(section, "Late", "d"), "read too");
-    EXPECT_EQ(ini.ReadString(section, "Caf\xe9", "d"), "\xe9t\xe9");
-    EXPECT_EQ(ini.ReadString("OTHER", "IPAddress", "d"), "other section");
-    EXPECT_EQ(ini.ReadString("Nowhere", "IPAddress", "d"), "d");
+    const std::string text(
+        "\xEF\xBB\xBF; defaults for new installations\r\n"
+        "IPAddress=before any section\r\n"
+        "[defaultsetup]\r\n"
+        "  ipaddress  =  sms.example.net  \r\n"
+        "Quoted=\" spaced \"\r\n"
+        "Single='x'\r\n"
+        "Empty=\r\n"
+        "no equals sign here\r\n"
+        "=no key\r\n"
+        "IPAddress=second one\r\n"
+        "[ Other ]\n"
+        "IPAddress=other section\n"
+        "[DefaultSetup]\n"
+        "Late=read too\n"
+        "Caf\xe9=\xe9t\xe9");
+    // The file and its text read alike.
+    for (const IniFile& ini : {IniFile(Write(text)), IniFile::FromText(text)}) {
+        const std::string section = "DefaultSetup";
+        EXPECT_EQ(ini.ReadString(section, "IPAddress", "d"), "sms.example.net");
+        EXPECT_EQ(ini.ReadString(section, "Quoted", "d"), " spaced ");
+        EXPECT_EQ(ini.ReadString(section, "Single", "d"), "x");
+        EXPECT_EQ(ini.ReadString(section, "Empty", "d"), "");
+        EXPECT_EQ(ini.ReadString(section, "Missing", "d"), "d");
+        EXPECT_EQ(ini.ReadString(section, "Late", "d"), "read too");
+        EXPECT_EQ(ini.ReadString(section, "Caf\xe9", "d"), "\xe9t\xe9");
+        EXPECT_EQ(ini.ReadString("OTHER", "IPAddress", "d"), "other section");
+        EXPECT_EQ(ini.ReadString("Nowhere", "IPAddress", "d"), "d");
+    }
 }
 
 TEST_F(IniFileTest, IntegersThatAreNotWholeNumbersGiveTheDefault) {
