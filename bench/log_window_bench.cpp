@@ -11,11 +11,8 @@
 // where making the file safe on disk costs nothing: the program's own share.
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTcpSocket>
-#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -27,6 +24,7 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
+#include "bench/support/raw_gateway_client.h"
 #include "contacts/comma_text.h"
 #include "contacts/data_files.h"
 #include "platform/win1252.h"
@@ -203,28 +201,13 @@ double FillPlainModel(const std::vector<std::string>& entries) {
 // The baseline of the refresh: the same exchange typed by hand on a plain socket.
 double RawClogExchange(gateway::GatewayServer& server) {
     Stopwatch watch;
-    QTcpSocket socket;
-    QTimer wake;
-    wake.start(500);
-    auto reply = [&]() -> std::string {
-        while (!socket.canReadLine()) {
-            Require(watch.ElapsedMs() < 60'000, "the simulator stopped answering");
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return socket.readLine().toStdString();
-    };
-    socket.connectToHost(QHostAddress::LocalHost, server.Port());
-    Require(reply().rfind("220", 0) == 0, "no greeting");
-    socket.write("user ann\r\n");
-    Require(reply().rfind("221", 0) == 0, "user not answered");
-    socket.write("pass s3cret\r\n");
-    Require(reply().rfind("222", 0) == 0, "not logged in");
-    socket.write((ClogLine() + "\r\n").c_str());
+    RawGatewayClient client(server.Port());
+    client.LogIn();
+    client.Send(ClogLine());
     int answers = 0;
-    while (reply().rfind("265", 0) != 0)
+    while (client.Reply().rfind("265", 0) != 0)
         ++answers;
     Require(answers == kPending, "the simulator did not answer every ID");
-    socket.abort();
     return watch.ElapsedMs();
 }
 

@@ -1,13 +1,12 @@
 #include "account/ui/tfrm_usage.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/window_geometry.h"
 
 namespace corvane {
 
@@ -71,11 +70,7 @@ TfrmUsage::TfrmUsage(QWidget* parent)
 }
 
 void TfrmUsage::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     QDialog::showEvent(event);
 }
 

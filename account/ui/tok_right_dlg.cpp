@@ -1,11 +1,10 @@
 #include "account/ui/tok_right_dlg.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/ui/classic_font.h"
+#include "platform/ui/window_geometry.h"
 
 namespace corvane {
 
@@ -32,11 +31,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent)
 }
 
 void TOKRightDlg::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     QDialog::showEvent(event);
 }
 

@@ -4,11 +4,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -127,11 +125,7 @@ void Tsmslog::CreateControls() {
     connect(btnLast, &QPushButton::clicked, this, Guarded([this] { btnLastClick(); }));
 
     // Centred on the screen until a layout of the user's is restored.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
 }
 
 void Tsmslog::showEvent(QShowEvent* event) {

@@ -1,16 +1,15 @@
 #include "app/ui/tabout_box.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/program_icon.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
 #include "platform/win1252.h"
 
@@ -62,11 +61,7 @@ TAboutBox::TAboutBox(const VersionInfo& versionInfo, QWidget* parent)
 
 void TAboutBox::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(*this);
         Guarded([this] { FormShow(); })();
     }
     QDialog::showEvent(event);

@@ -2,13 +2,12 @@
 
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui/classic_font.h"
 #include "platform/ui/program_icon.h"
+#include "platform/ui/window_geometry.h"
 
 namespace corvane {
 
@@ -54,11 +53,7 @@ TfrmSplash::TfrmSplash(QWidget* parent)
 }
 
 void TfrmSplash::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     QWidget::showEvent(event);
 }
 
