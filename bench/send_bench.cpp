@@ -8,11 +8,8 @@
 // is left is the program's own share.
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QItemSelectionModel>
 #include <QListWidget>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +22,7 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
+#include "bench/support/raw_gateway_client.h"
 #include "contacts/data_files.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/sorted_list_box.h"
@@ -119,33 +117,16 @@ class SendingProgram {
 // Log in by hand and send the messages, one line and one awaited reply each.
 double RawRoundTrips(gateway::GatewayServer& server) {
     Stopwatch watch;
-    QTcpSocket socket;
-    // Wakes the waits below now and then, so that a server gone quiet ends the
-    // benchmark instead of hanging it.
-    QTimer wake;
-    wake.start(500);
-    auto reply = [&]() -> std::string {
-        while (!socket.canReadLine()) {
-            Require(watch.ElapsedMs() < 60'000, "the simulator stopped answering");
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    {
+        RawGatewayClient client(server.Port());
+        client.LogIn();
+        for (int i = 0; i < kRecipients; ++i) {
+            client.Exchange(std::string("MESS 0,V,1,44770010") + std::to_string(1000 + i) + ",\"" +
+                                kMessage + " <Ann>\",",
+                            "250");
         }
-        return socket.readLine().toStdString();
-    };
-    auto exchange = [&](const std::string& line, const std::string& code) {
-        socket.write((line + "\r\n").c_str());
-        Require(reply().rfind(code, 0) == 0, "the simulator did not answer " + line);
-    };
-    socket.connectToHost(QHostAddress::LocalHost, server.Port());
-    Require(reply().rfind("220", 0) == 0, "no greeting");
-    exchange("user ann", "221");
-    exchange("pass s3cret", "222");
-    for (int i = 0; i < kRecipients; ++i)
-        exchange(std::string("MESS 0,V,1,44770010") + std::to_string(1000 + i) + ",\"" + kMessage +
-                     " <Ann>\",",
-                 "250");
-    socket.write("QUIT\r\n");
-    socket.flush();
-    socket.abort();
+        client.Send("QUIT");
+    }
     return watch.ElapsedMs();
 }
 

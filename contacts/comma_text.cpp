@@ -9,25 +9,25 @@ bool IsBlank(char c) {
     return code >= 1 && code <= 32;
 }
 
-// Reads a quoted field starting at text[pos] == '"'; leaves pos after the closing quote.
-std::string ReadQuoted(std::string_view text, std::size_t& pos) {
-    std::string field;
+// Reads a quoted field starting at text[pos] == '"' into `field`; leaves pos
+// after the closing quote.
+void ReadQuoted(std::string_view text, std::size_t& pos, std::string& field) {
     ++pos;
     while (pos < text.size()) {
-        const char c = text[pos];
-        if (c == '"') {
-            if (pos + 1 < text.size() && text[pos + 1] == '"') {
-                field.push_back('"');
-                pos += 2;
-                continue;
-            }
+        const std::size_t quote = text.find('"', pos);
+        if (quote == std::string_view::npos)
+            break;
+        field.append(text.substr(pos, quote - pos));
+        pos = quote + 1;
+        if (pos < text.size() && text[pos] == '"') {
+            field.push_back('"');
             ++pos;
-            return field;
+            continue;
         }
-        field.push_back(c);
-        ++pos;
+        return;
     }
-    return field;
+    field.append(text.substr(pos));
+    pos = text.size();
 }
 
 bool NeedsQuotes(const std::string& field) {
@@ -44,33 +44,52 @@ bool NeedsQuotes(const std::string& field) {
 }  // namespace
 
 std::vector<std::string> SplitCommaText(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
+    return SplitCommaText(text, std::string_view::npos);
+}
+
+std::vector<std::string> SplitCommaText(std::string_view text, std::size_t maxFields) {
     std::vector<std::string> fields;
+    SplitCommaText(text, maxFields, fields);
+    return fields;
+}
+
+void SplitCommaText(std::string_view text, std::size_t maxFields,
+                    std::vector<std::string>& fields) {
+    text = text.substr(0, text.find('\0'));
+    std::size_t count = 0;
+    // The next field, in a string the vector already holds where it can.
+    const auto next = [&]() -> std::string& {
+        if (count == fields.size())
+            fields.emplace_back();
+        std::string& field = fields[count++];
+        field.clear();
+        return field;
+    };
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
-    while (pos < text.size()) {
+    while (pos < text.size() && count < maxFields) {
         if (text[pos] == '"') {
-            fields.push_back(ReadQuoted(text, pos));
+            ReadQuoted(text, pos, next());
         } else {
             const std::size_t start = pos;
             while (pos < text.size() && static_cast<unsigned char>(text[pos]) > 32 &&
                    text[pos] != ',') {
                 ++pos;
             }
-            fields.emplace_back(text.substr(start, pos - start));
+            next().assign(text.substr(start, pos - start));
         }
         while (pos < text.size() && IsBlank(text[pos]))
             ++pos;
         if (pos < text.size() && text[pos] == ',') {
-            if (pos + 1 == text.size())
-                fields.emplace_back();
+            if (pos + 1 == text.size() && count < maxFields)
+                next();
             do {
                 ++pos;
             } while (pos < text.size() && IsBlank(text[pos]));
         }
     }
-    return fields;
+    fields.resize(count);
 }
 
 std::string JoinCommaText(const std::vector<std::string>& fields) {

@@ -14,6 +14,14 @@ namespace corvane {
 // ends the text. Malformed quoting never fails: an unclosed quote runs to the end.
 std::vector<std::string> SplitCommaText(std::string_view text);
 
+// The first `maxFields` fields of SplitCommaText(text), without reading further:
+// for looking at the leading fields of long entries.
+std::vector<std::string> SplitCommaText(std::string_view text, std::size_t maxFields);
+
+// As above, into `fields`, whose strings are reused: for walking many entries
+// without making new strings for each.
+void SplitCommaText(std::string_view text, std::size_t maxFields, std::vector<std::string>& fields);
+
 // Joins fields with ",". A field holding a space, a control character (1 to 31), a
 // double quote or a comma is quoted with inner quotes doubled; bytes 0x80 and up
 // never cause quoting. A single empty field is written as "".

@@ -1,6 +1,7 @@
 #include "contacts/data_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
+#include "contacts/comma_text.h"
 #include "platform/ascii_text.h"
 #include "platform/dialogs.h"
 #include "platform/kept_copy.h"
@@ -156,6 +159,78 @@ void ReportWriteError(const QString& description) {
     MessageBox("Error writing to data file: " + FromQString(description), kApplicationTitle);
 }
 
+// Holds the lock of a data file for as long as it lives: an exclusive flock on
+// "<file>.lock" beside it, which every writer of the file takes around its
+// read-modify-write. Without a lock file (a folder that cannot be written) the
+// save goes on unlocked and reports its own failure.
+class FileLock {
+  public:
+    explicit FileLock(const std::string& path)
+        : fd_(::open(NativePath(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                     kDataFileMode)) {
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The file's bytes; `error` says why they could not be read.
+ReadResult ReadFile(const std::string& path, QByteArray& bytes, QString& error) {
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return file.exists() ? ReadResult::Failed : ReadResult::Missing;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
+}
+
+std::string_view TextOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+std::string FirstField(const std::string& entry) {
+    std::vector<std::string> fields = SplitCommaText(entry);
+    return fields.empty() ? std::string() : std::move(fields.front());
+}
+
+// Where `original` stands in `entries`: at `hint` when it is still there, else
+// the first entry of that text, else the first of the same first field.
+std::optional<std::size_t> FindChanged(const std::vector<std::string>& entries, std::size_t hint,
+                                       const std::string& original) {
+    if (hint < entries.size() && entries[hint] == original)
+        return hint;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == original)
+            return i;
+    }
+    const std::string key = FirstField(original);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (FirstField(entries[i]) == key)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool IsPrivate(const std::string& path) {
+    struct stat info {};
+    return ::stat(NativePath(path).constData(), &info) == 0 && (info.st_mode & 0077) == 0;
+}
+
 }  // namespace
 
 DataList::DataList(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -165,18 +240,46 @@ void DataList::Append(std::string entry) {
 }
 
 void DataList::Set(std::size_t index, std::string entry) {
-    entries_.at(index) = std::move(entry);
+    std::string& slot = entries_.at(index);
+    // The text the file held, for finding the entry again should the file change.
+    if (index < sync_.count && !sync_.replaced)
+        sync_.originals.emplace(index, slot);
+    slot = std::move(entry);
     disk_.known = false;
+}
+
+void DataList::Remove(std::size_t index) {
+    if (index >= entries_.size())
+        throw std::out_of_range("DataList::Remove");
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    disk_.known = false;
+    // The entries after it move up: the list is saved whole.
+    sync_.replaced = true;
 }
 
 void DataList::Assign(std::vector<std::string> entries) {
     entries_ = std::move(entries);
     disk_.known = false;
+    sync_.replaced = true;
 }
 
 void DataList::Clear() {
     entries_.clear();
     disk_.known = false;
+    sync_.replaced = true;
+}
+
+void DataList::Synced(const std::string& path, std::optional<DataFileStamp> stamp) {
+    sync_.path = path;
+    sync_.stamp = stamp;
+    sync_.count = entries_.size();
+    sync_.originals.clear();
+    sync_.replaced = false;
+}
+
+bool DataList::ChangedOnDisk(const std::string& dataFolder) const {
+    const std::string path = DataFilePath(*this, dataFolder);
+    return !sync_.path.empty() && sync_.path == path && StampOfPath(path) != sync_.stamp;
 }
 
 std::vector<std::string> DataFileEntries(std::string_view text) {
@@ -205,31 +308,97 @@ std::string DataFilePath(const DataList& list, const std::string& dataFolder) {
 }
 
 void LoadDataFile(DataList& list, const std::string& dataFolder) {
-    QFile file(QtPath(DataFilePath(list, dataFolder)));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string path = DataFilePath(list, dataFolder);
+    QByteArray bytes;
+    QString error;
+    std::optional<DataFileStamp> stamp;
+    {
+        FileLock lock(path);
+        const ReadResult read = ReadFile(path, bytes, error);
+        if (read == ReadResult::Failed)
+            return;
+        if (read == ReadResult::Missing) {
+            // No file yet: one that appears before the first save is another
+            // writer's, and is kept.
+            list.Synced(path, std::nullopt);
+            return;
+        }
+        stamp = StampOfPath(path);
+    }
+    const std::string_view text = TextOf(bytes);
     list.Assign(DataFileEntries(text));
+    list.Synced(path, stamp);
     // Reading stops at a zero byte; whatever followed it must survive the next save.
     list.damagedPath_.clear();
     if (text.find('\0') != std::string_view::npos)
-        list.damagedPath_ = DataFilePath(list, dataFolder);
+        list.damagedPath_ = path;
     // A private file already in the form a save writes holds every entry as it
     // is: the next message of a long log is appended to it, not the whole log
     // rewritten. Any other file is rewritten (and made private) by the first save.
-    const std::string path = DataFilePath(list, dataFolder);
-    struct stat info {};
-    if (IsInFileForm(text) && ::stat(NativePath(path).constData(), &info) == 0 &&
-        (info.st_mode & 0077) == 0) {
-        list.disk_ = {true, path, list.entries_.size(), StampOf(info)};
+    list.disk_.known = false;
+    if (stamp && IsInFileForm(text) && IsPrivate(path))
+        list.disk_ = {true, path, list.entries_.size(), *stamp};
+}
+
+// Another writer changed the file since the list last read or wrote it: takes
+// the file as it is now and applies the list's own changes on top. False after
+// reporting when the file cannot be read.
+bool MergeOutsideChanges(DataList& list, const std::string& path) {
+    DataList::SyncState& sync = list.sync_;
+    QByteArray bytes;
+    QString error;
+    const ReadResult read = ReadFile(path, bytes, error);
+    if (read == ReadResult::Failed) {
+        ReportWriteError(error);
+        return false;
     }
+    // A file someone deleted holds nothing to keep: the list is written whole.
+    if (read == ReadResult::Missing) {
+        list.disk_.known = false;
+        return true;
+    }
+    const std::string_view text = TextOf(bytes);
+    std::vector<std::string> current = DataFileEntries(text);
+    const std::size_t fromFile = current.size();
+
+    std::map<std::size_t, std::string> originals;
+    for (const auto& [index, original] : sync.originals) {
+        if (const auto at = FindChanged(current, index, original)) {
+            originals.emplace(*at, current[*at]);
+            current[*at] = list.entries_[index];
+        }
+    }
+    for (std::size_t i = sync.count; i < list.entries_.size(); ++i)
+        current.push_back(std::move(list.entries_[i]));
+    list.entries_ = std::move(current);
+
+    // The list now stands for the file as read, with its own changes still to write.
+    const std::optional<DataFileStamp> stamp = StampOfPath(path);
+    sync.stamp = stamp;
+    sync.count = fromFile;
+    sync.originals = std::move(originals);
+    if (text.find('\0') != std::string_view::npos)
+        list.damagedPath_ = path;
+    list.disk_.known = false;
+    if (stamp && sync.originals.empty() && IsInFileForm(text) && IsPrivate(path))
+        list.disk_ = {true, path, fromFile, *stamp};
+    return true;
 }
 
 void SaveDataFile(DataList& list, const std::string& dataFolder) {
     const std::string path = DataFilePath(list, dataFolder);
+    FileLock lock(path);
+    if (list.ChangedOnDisk(dataFolder)) {
+        if (!list.sync_.replaced) {
+            if (!MergeOutsideChanges(list, path))
+                return;
+        } else if (StampOfPath(path) && !KeepOutsideCopy(path)) {
+            ReportWriteError(
+                QStringLiteral("a copy of the other program's version could not be kept"));
+            return;
+        }
+    }
+
     DataList::DiskState& disk = list.disk_;
     const bool onlyAdded = disk.known && disk.path == path && disk.count <= list.entries_.size();
     if (onlyAdded) {
@@ -237,6 +406,7 @@ void SaveDataFile(DataList& list, const std::string& dataFolder) {
         if (stamp) {
             disk.count = list.entries_.size();
             disk.stamp = *stamp;
+            list.Synced(path, *stamp);
             return;
         }
     }
@@ -254,8 +424,10 @@ void SaveDataFile(DataList& list, const std::string& dataFolder) {
         return;
     }
     // Without a stamp the next save simply rewrites the file again.
-    if (const auto stamp = StampOfPath(path))
+    const std::optional<DataFileStamp> stamp = StampOfPath(path);
+    if (stamp)
         disk = {true, path, list.entries_.size(), *stamp};
+    list.Synced(path, stamp);
 }
 
 }  // namespace corvane

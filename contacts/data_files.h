@@ -2,10 +2,17 @@
 
 // The three data lists the program keeps for the whole run (the message log, the
 // address book and the groups) and the files they are kept in. Entries are comma
-// text lines of Windows-1252 bytes; the list in memory is the truth, the file a copy
-// written after every change.
+// text lines of Windows-1252 bytes, written to the file after every change.
+//
+// Other programs may write the same files (a second sender, a synchronised copy):
+// every save takes the file's lock ("<file>.lock" beside it, an exclusive flock
+// held only for the write) and applies this list's own changes since it last read
+// or wrote the file on top of what the file holds now. Entries another writer
+// added or changed are kept; see SaveDataFile.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +43,23 @@ class DataList {
     std::size_t Count() const { return entries_.size(); }
     const std::string& operator[](std::size_t index) const { return entries_[index]; }
 
+    // The list's own changes, applied to the file by the next save: entries added
+    // at the end, entries changed in place, or the whole list replaced (Assign,
+    // Clear, and Remove, which moves the later entries up).
     void Append(std::string entry);
     void Set(std::size_t index, std::string entry);
+    void Remove(std::size_t index);
     void Assign(std::vector<std::string> entries);
     void Clear();
+
+    // True when the file at `dataFolder` is no longer as this list last read or
+    // wrote it: someone else has written it since.
+    bool ChangedOnDisk(const std::string& dataFolder) const;
 
   private:
     friend void LoadDataFile(DataList& list, const std::string& dataFolder);
     friend void SaveDataFile(DataList& list, const std::string& dataFolder);
+    friend bool MergeOutsideChanges(DataList& list, const std::string& path);
 
     // What the file held right after our last write, so that a later save that
     // only adds entries can append them instead of rewriting a long log each time.
@@ -54,9 +70,20 @@ class DataList {
         DataFileStamp stamp;
     };
 
+    // The file as this list last read or wrote it, and the list's changes since.
+    struct SyncState {
+        std::string path;
+        std::optional<DataFileStamp> stamp;            // nothing: there was no file
+        std::size_t count = 0;                         // entries [0, count) came from the file
+        std::map<std::size_t, std::string> originals;  // changed in place: the text before
+        bool replaced = false;                         // the whole list was assigned
+    };
+    void Synced(const std::string& path, std::optional<DataFileStamp> stamp);
+
     std::string fileName_;
     std::vector<std::string> entries_;
     DiskState disk_;
+    SyncState sync_;
     // A file whose reading stopped at a zero byte: kept as a copy before it is
     // first written over.
     std::string damagedPath_;
@@ -78,10 +105,16 @@ std::string DataFileText(const std::vector<std::string>& entries);
 // (as on the first run) the list keeps what it held and nothing is reported.
 void LoadDataFile(DataList& list, const std::string& dataFolder);
 
-// Writes the list to its file, each entry followed by CR LF. The file is replaced
-// atomically, so a failed save leaves the previous file as it was; when the file
-// already holds every earlier entry only the new ones are appended. A failure is
-// reported in a box; the list in memory is never changed.
+// Writes the list to its file, each entry followed by CR LF, under the file's lock.
+// The file is replaced atomically, so a failed save leaves the previous file as it
+// was; when the file already holds every earlier entry only the new ones are
+// appended. When another writer changed the file since this list last read or
+// wrote it: entries added at the end and entries changed in place are applied on
+// top of the file as it is now (an entry changed in place is found by its old text,
+// else by its first field), and the list then holds what the file holds; a list
+// replaced whole keeps the other version as a copy beside the file (the user is
+// told where) and is written as it is. A failure is reported in a box; the list
+// in memory keeps its changes for the next save.
 void SaveDataFile(DataList& list, const std::string& dataFolder);
 
 }  // namespace corvane

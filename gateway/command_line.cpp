@@ -33,6 +33,8 @@ struct Options {
     QCommandLineOption endless{"endless-line", "Fault: answer with a line that never ends."};
     QCommandLineOption flood{"flood-lines", "Fault: answer with complete lines that never end."};
     QCommandLineOption delay{"delay", "Fault: send each reply this many milliseconds late.", "ms"};
+    QCommandLineOption drip{"drip", "Fault: send replies a byte at a time, this many ms apart.",
+                            "ms"};
     QCommandLineOption close_after{"close-after", "Fault: hang up after this many replies.", "n"};
     QCommandLineOption close_after_reply{
         "close-after-reply", "Fault: hang up right after answering this command.", "command"};
@@ -82,6 +84,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        o.endless,
                        o.flood,
                        o.delay,
+                       o.drip,
                        o.close_after,
                        o.close_after_reply,
                        o.reply});
@@ -127,6 +130,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         !number(o.fail_percent, 0, 100, config.delivery.fail_percent) ||
         !number(o.no_report_percent, 0, 100, config.delivery.no_report_percent) ||
         !number(o.delay, 0, 3'600'000, config.faults.reply_delay_ms) ||
+        !number(o.drip, 0, 60'000, config.faults.drip_ms) ||
         !number(o.close_after, 0, 1'000'000, config.faults.close_after_replies)) {
         return result;
     }

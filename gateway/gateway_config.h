@@ -43,6 +43,7 @@ struct GatewayFaults {
     bool endless_line = false;           // the first command gets a line that never ends
     bool flood_lines = false;            // the first command gets complete lines without end
     int reply_delay_ms = 0;              // each reply goes out this much later
+    int drip_ms = 0;                     // replies go out a byte at a time, this far apart
     int close_after_replies = 0;         // close after this many replies; 0: never
     std::string close_after_command;     // close right after answering this command
 };

@@ -142,8 +142,17 @@ GatewayServer::Connection* GatewayServer::Find(int id) {
 }
 
 void GatewayServer::Log(int id, const std::string& direction, const std::string& text) {
-    if (Config().verbose && log_)
-        log_("[" + std::to_string(id) + "] " + direction + " " + text);
+    if (!Config().verbose || !log_)
+        return;
+    // Built by appending, front to back: prepending to a temporary string
+    // ("[" + std::to_string(id)) draws a false overlap warning from g++ 12.
+    std::string line = "[";
+    line += std::to_string(id);
+    line += "] ";
+    line += direction;
+    line += ' ';
+    line += text;
+    log_(line);
 }
 
 void GatewayServer::Accept() {
@@ -264,7 +273,16 @@ void GatewayServer::Answer(Connection& connection, const std::string& word,
         bytes += line + '\n';
     if (!greeting && faults.partial_replies && !bytes.empty())
         bytes.pop_back();
-    Queue(connection, {real_time_.elapsed() + std::max(0, faults.reply_delay_ms), bytes, close});
+    const std::int64_t due = real_time_.elapsed() + std::max(0, faults.reply_delay_ms);
+    if (faults.drip_ms > 0 && bytes.size() > 1) {
+        // One byte at a time, the close (if any) after the last.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            Queue(connection, {due + std::int64_t(i) * faults.drip_ms, bytes.substr(i, 1),
+                               close && i + 1 == bytes.size()});
+        }
+        return;
+    }
+    Queue(connection, {due, bytes, close});
 }
 
 void GatewayServer::Queue(Connection& connection, Outgoing outgoing) {

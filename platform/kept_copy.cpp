@@ -18,21 +18,31 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-std::optional<std::string> KeepDamagedCopy(const std::string& path) {
+std::optional<std::string> KeepCopy(const std::string& path, const char* kind,
+                                    const std::string& what) {
     const std::string stamp =
         CurrentClock().LocalNow().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
-    const std::string base = path + ".damaged-" + stamp;
+    const std::string base = path + "." + kind + "-" + stamp;
     std::string copy = base;
     for (int n = 2; QFile::exists(QtPath(copy)); ++n)
         copy = base + "-" + std::to_string(n);
     if (!QFile::copy(QtPath(path), QtPath(copy)))
         return std::nullopt;
     QFile::setPermissions(QtPath(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    MessageBox(FileName(path) + " could not be read in full. The original file was kept as " + copy,
-               kApplicationTitle);
+    MessageBox(FileName(path) + what + copy, kApplicationTitle);
     return copy;
+}
+
+}  // namespace
+
+std::optional<std::string> KeepDamagedCopy(const std::string& path) {
+    return KeepCopy(path, "damaged", " could not be read in full. The original file was kept as ");
+}
+
+std::optional<std::string> KeepOutsideCopy(const std::string& path) {
+    return KeepCopy(path, "outside",
+                    " was changed by another program while you were editing it. That version "
+                    "was kept as ");
 }
 
 }  // namespace corvane

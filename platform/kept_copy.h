@@ -1,8 +1,9 @@
 #pragma once
 
 // Files the program could not read in full (a settings file it cannot parse, a
-// data file cut short by a zero byte) are never written over as they are: the
-// original is first kept as a copy beside it, and the user is told once where.
+// data file cut short by a zero byte), and a list file another program changed
+// while the user was editing it, are never written over as they are: the file is
+// first kept as a copy beside it, and the user is told once where.
 
 #include <optional>
 #include <string>
@@ -14,5 +15,9 @@ namespace corvane {
 // user in a box. The copy, or nothing when it could not be made; the caller must
 // then leave the original alone.
 std::optional<std::string> KeepDamagedCopy(const std::string& path);
+
+// The same for a file another program changed while the user edited the list it
+// holds: "<path>.outside-<yyyy-MM-dd-HHmmss>", before the user's version replaces it.
+std::optional<std::string> KeepOutsideCopy(const std::string& path);
 
 }  // namespace corvane

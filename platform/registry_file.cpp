@@ -76,7 +76,10 @@ bool SaveDocument(const std::string& path, const RegistryDocument& document) {
     if (!MakePrivateFolders(std::filesystem::path(path).parent_path().string()))
         return false;
     QSaveFile file(NativePath(path));
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write shows in the count write() returns: commit()
+    // flushes a buffer without looking at the outcome and would rename a
+    // truncated file over the user's settings.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         file.cancelWriting();

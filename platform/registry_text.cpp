@@ -268,11 +268,14 @@ bool RegistryNameIndex::SameName(std::string_view a, std::string_view b) {
     return EqualsIgnoringCase(a, b);
 }
 
-std::string RegistryNameIndex::Fold(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-        c = LowerAscii(c);
-    return folded;
+std::size_t RegistryNameIndex::FoldedHash::operator()(std::string_view name) const {
+    // FNV-1a over the lower-case bytes.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 RegistryValue* RegistryKey::FindValue(std::string_view name) {

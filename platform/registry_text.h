@@ -44,25 +44,34 @@ class RegistryNameIndex {
         if (built_ != items.size()) {
             positions_.clear();
             for (std::size_t i = 0; i < items.size(); ++i)
-                positions_.emplace(Fold(nameOf(items[i])), i);
+                positions_.emplace(nameOf(items[i]), i);
             built_ = items.size();
         }
-        const auto found = positions_.find(Fold(name));
+        const auto found = positions_.find(name);
         return found == positions_.end() ? items.size() : found->second;
     }
     // Records that the item at `position`, named `name`, was appended.
     void Added(std::string_view name, std::size_t position) {
         if (built_ == position && position > kLinearLimit) {
-            positions_.emplace(Fold(name), position);
+            positions_.emplace(name, position);
             built_ = position + 1;
         }
     }
 
   private:
     static constexpr std::size_t kLinearLimit = 16;
-    static std::string Fold(std::string_view name);
     static bool SameName(std::string_view a, std::string_view b);
-    std::unordered_map<std::string, std::size_t> positions_;
+    // Hashing and comparing without regard to ASCII case, and without making a
+    // folded copy of the name for every look-up.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+    };
+    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> positions_;
     std::size_t built_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #include "platform/user_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace corvane {
@@ -60,6 +63,26 @@ bool MakePrivateFolders(const std::string& folder) {
         return false;
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
     return !error;
+}
+
+bool DataHomeIsDefault() {
+    return AbsoluteEnvironmentPath("XDG_DATA_HOME").empty();
+}
+
+std::vector<std::string> SystemConfigFolders() {
+    std::vector<std::string> folders;
+    const char* value = std::getenv("XDG_CONFIG_DIRS");
+    std::string_view rest = value != nullptr ? value : "";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (entry.starts_with('/'))
+            folders.emplace_back(entry);
+    }
+    if (folders.empty())
+        folders.emplace_back("/etc/xdg");
+    return folders;
 }
 
 }  // namespace corvane

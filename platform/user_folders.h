@@ -1,9 +1,10 @@
 #pragma once
 
-// The per-user folders of the desktop conventions (XDG base directories). Paths
-// are file-system bytes as the environment gives them.
+// The folders of the desktop conventions (XDG base directories). Paths are
+// file-system bytes as the environment gives them.
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -21,5 +22,14 @@ std::string DataHome();
 // (mode 0700) whatever the umask; folders that exist are left as they are. True
 // when the folder exists afterwards.
 bool MakePrivateFolders(const std::string& folder);
+
+// True when DataHome() is the default under the home folder, $XDG_DATA_HOME
+// holding no absolute path.
+bool DataHomeIsDefault();
+
+// The system configuration folders, most important first: the absolute paths
+// among the colon-separated entries of $XDG_CONFIG_DIRS, else "/etc/xdg".
+std::vector<std::string> SystemConfigFolders();
+
 
 }  // namespace corvane

@@ -39,7 +39,10 @@ export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
 export XDG_CONFIG_HOME="$profile/config"
 export XDG_DATA_HOME="$profile/data"
 export HOME="$profile/home"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME"
+# Its own runtime folder too, so the demo is not taken for a Corvane already running.
+export XDG_RUNTIME_DIR="$profile/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 
 # What the simulator prints (the verification codes it "texts" among it) shows
 # in this terminal too.

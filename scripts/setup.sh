@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running Corvane need, from Debian's packages.
+# Installs what building, testing and running Corvane need, from Debian's packages,
+# and the further packages named as arguments (what one developer script needs).
 # Quick and quiet when everything is already there.
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth clang-format clang libclang-rt-dev)
+          xvfb xauth clang-format desktop-file-utils appstream man-db clang libclang-rt-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -176,6 +176,10 @@ int ServerChannel::WaitForText(std::string_view text, int seconds) {
         const std::size_t position = ReceiveBuffer.find(text);
         if (position != std::string::npos)
             return int(std::min<std::size_t>(position + 1, INT_MAX));
+        // The connection is gone: nothing more can arrive, so waiting on would
+        // only hold the user up.
+        if (!SocketConnected && ClientSocket1->state() == QAbstractSocket::UnconnectedState)
+            return 0;
         // Wake at the next whole second of the wait, where the timeout may fall. A
         // clock that stood still while a whole timer ran only moves when told to,
         // and says so with its Moved signal: a slow timer is enough then.
@@ -232,6 +236,9 @@ void ServerChannel::RequestSessionKey(const std::string& password) {
 }
 
 bool ServerChannel::OpenSession() {
+    // A close by the server that has already come in must count before the
+    // connection is taken for another command.
+    QCoreApplication::processEvents();
     if (SocketConnected && LoggedIn)
         return true;
     ReceiveBuffer.clear();

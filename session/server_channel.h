@@ -60,7 +60,8 @@ class ServerChannel : public QObject {
     // goes out as one space, so the text can never become two command lines.
     void SendLine(std::string_view text);
     // Waits until `text` occurs in ReceiveBuffer: its 1-based position, or 0 once
-    // more than `seconds` whole seconds have passed (so 20 gives up after 21).
+    // more than `seconds` whole seconds have passed (so 20 gives up after 21), or
+    // at once when the connection is gone and the text is not there.
     int WaitForText(std::string_view text, int seconds);
     // Takes the first line out of ReceiveBuffer, trimmed, into LastReply; empty
     // when no complete line came in time (the buffer is then left as it was).

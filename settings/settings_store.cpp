@@ -45,8 +45,8 @@ void RecordDataFolder(const std::string& registryPath, const std::string& folder
                     [&](Registry& registry) { registry.WriteString("DBName", folder); });
 }
 
-void ReadIniDefaults(AppSettings& settings, const std::string& iniPath) {
-    const IniFile ini(iniPath);
+void ReadIniDefaults(AppSettings& settings, const SettingsEnvironment& env) {
+    const IniFile ini(FirstRunIniPath(env));
     settings.ServerIPAddress = ini.ReadString(kIniSection, "IPAddress", "");
     settings.ServerIPPort = ini.ReadInteger(kIniSection, "IPPort", kDefaultPort);
     settings.DefaultCountryCode =
@@ -86,11 +86,13 @@ void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, 
 SettingsEnvironment SettingsEnvironment::FromProcess() {
     SettingsEnvironment env;
     env.dataHome = DataHome();
+    env.makeDataHome = DataHomeIsDefault();
     env.homeDir = HomeFolder();
     if (QCoreApplication::instance() != nullptr) {
         env.iniPath = IniPathForProgram(
             QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     }
+    env.configFolders = SystemConfigFolders();
     env.registryPath = DefaultRegistryPath();
     return env;
 }
@@ -103,7 +105,23 @@ std::string DataFolderDefault(const SettingsEnvironment& env) {
     return JoinPath(env.homeDir, "/Corvane/Data");
 }
 
+std::string FirstRunIniPath(const SettingsEnvironment& env) {
+    std::error_code error;
+    if (!env.iniPath.empty() && fs::exists(env.iniPath, error))
+        return env.iniPath;
+    for (const std::string& folder : env.configFolders) {
+        std::string path = JoinPath(folder, "/Corvane/Corvane.INI");
+        if (fs::exists(path, error))
+            return path;
+    }
+    return {};
+}
+
 bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
+    // The desktop's own data home, made private as the base directory rules
+    // ask, rather than a visible folder in the home folder.
+    if (env.makeDataHome && !env.dataHome.empty())
+        MakePrivateFolders(env.dataHome);
     const std::string dataFolder = DataFolderDefault(env);
     settings.DataFolder = dataFolder;
     std::error_code error;
@@ -113,7 +131,7 @@ bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
         // report their own failures when they are written.
         MakePrivateFolders(dataFolder);
         RecordDataFolder(env.registryPath, dataFolder);
-        ReadIniDefaults(settings, env.iniPath);
+        ReadIniDefaults(settings, env);
     }
     ReadRegistryValues(settings, env.registryPath, firstRun);
     return firstRun;

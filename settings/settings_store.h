@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/socket_target.h"
 #include "settings/app_settings.h"
@@ -30,16 +31,28 @@ struct SettingsEnvironment {
     std::string iniPath;       // the INI file beside the program file
     std::string registryPath;  // DefaultRegistryPath()
 
+    // dataHome is the desktop's default one, made (mode 0700) when missing.
+    bool makeDataHome = false;
+    // The system configuration folders ($XDG_CONFIG_DIRS, else /etc/xdg), where
+    // an installed program's INI file lies as Corvane/Corvane.INI.
+    std::vector<std::string> configFolders;
+
     static SettingsEnvironment FromProcess();
 };
 
 // <dataHome>/Corvane/Data when dataHome is an existing folder, else <homeDir>/Corvane/Data.
 std::string DataFolderDefault(const SettingsEnvironment& env);
 
+// The INI file the first run reads: the one beside the program when it exists,
+// else the first Corvane/Corvane.INI found in the system configuration folders;
+// empty when there is none.
+std::string FirstRunIniPath(const SettingsEnvironment& env);
+
 // Fills `settings` and returns FirstRun: true when no folder was found at
 // DataFolderDefault, which is then created, recorded as "DBName" and seeded from
-// the INI file. A registry value that cannot be read is shown in the exception
-// box and keeps its previous contents; the load goes on with the next value.
+// the INI file (FirstRunIniPath). A missing default data home is made first. A registry value that
+// cannot be read is shown in the exception box and keeps its previous contents; the load goes on
+// with the next value.
 bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env);
 
 // " <Signature>", or empty for an empty signature.

@@ -59,6 +59,29 @@ TEST(SplitCommaText, Cases) {
     }
 }
 
+TEST(SplitCommaText, LeadingFieldsAreThoseOfTheWholeSplit) {
+    const std::string texts[] = {
+        "a,b,c",        "a,",    ",", "\"x,y\",z",
+        "\"open,  two", "a , b", "",  "17,\"05 May\",QUEUED,,Ann,\"Hi there\""};
+    for (const std::string& text : texts) {
+        const Fields all = SplitCommaText(text);
+        for (std::size_t count = 0; count <= all.size() + 1; ++count) {
+            const Fields expected(all.begin(), all.begin() + std::min(count, all.size()));
+            EXPECT_EQ(SplitCommaText(text, count), expected) << "text <" << text << "> " << count;
+        }
+    }
+}
+
+TEST(SplitCommaText, FieldsReusedFromEntryToEntry) {
+    const std::string texts[] = {"17,\"05 May 2008\",QUEUED,,Ann,\"Hi there\"", "a", "",
+                                 "\"x,\"\"y\"\"\",z,", "1,2,3,4,5,6,7,8"};
+    Fields fields = {"left", "over", "from", "before"};
+    for (const std::string& text : texts) {
+        SplitCommaText(text, 6, fields);
+        EXPECT_EQ(fields, SplitCommaText(text, 6)) << text;
+    }
+}
+
 TEST(JoinCommaText, Cases) {
     struct Case {
         Fields fields;

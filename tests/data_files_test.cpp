@@ -48,8 +48,12 @@ class DataFiles : public ::testing::Test {
 
     std::string Folder() const { return dir_.path().toStdString(); }
     std::string PathOf(const DataList& list) const { return Folder() + "/" + list.FileName(); }
+    // The folder's files, but for the lock files that stay beside the data files.
     QStringList FolderContents() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList names =
+            QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".lock")); });
+        return names;
     }
 
     // Checks the one box a failed save shows and gives its description.

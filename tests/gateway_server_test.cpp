@@ -399,6 +399,16 @@ TEST_F(Gateway, EndlessLineNeverEnds) {
     EXPECT_EQ(client->Pending().find('\n'), std::string::npos);
 }
 
+TEST_F(Gateway, DrippedRepliesComeAByteAtATime) {
+    auto client = Connect();
+    server.Faults().drip_ms = 20;
+    QElapsedTimer timer;
+    timer.start();
+    client->Send("user ann");
+    EXPECT_EQ(client->ReadLine(), "221 Password required for ann");
+    EXPECT_GE(timer.elapsed(), 20 * 28);
+}
+
 TEST_F(Gateway, FloodOfLinesNeverEnds) {
     server.Faults().flood_lines = true;
     auto client = Connect();
@@ -566,6 +576,8 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
                                                "--flood-lines",
                                                "--delay",
                                                "250",
+                                               "--drip",
+                                               "3",
                                                "--close-after",
                                                "3",
                                                "--close-after-reply",
@@ -596,6 +608,7 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
                 faults.garbage && faults.partial_replies && faults.endless_line &&
                 faults.flood_lines);
     EXPECT_EQ(faults.reply_delay_ms, 250);
+    EXPECT_EQ(faults.drip_ms, 3);
     EXPECT_EQ(faults.close_after_replies, 3);
     EXPECT_EQ(faults.close_after_command, "MESS");
     EXPECT_EQ(config.replies.at("MESS"), Lines{"550 Invalid number"});

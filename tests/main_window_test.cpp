@@ -24,6 +24,7 @@
 #include "platform/ui/sorted_list_box.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
+#include "tests/support/gateway_fixture.h"
 #include "tests/support/temp_profile.h"
 
 namespace corvane {
@@ -36,12 +37,13 @@ class MainWindowTest : public ::testing::Test {
   protected:
     std::string DataFolder() const { return profile_.DataFolder(); }
 
-    // A user who has run the program before, with the server set up.
+    // A user who has run the program before, with the server set up: the
+    // simulator, which the start-up update check asks.
     void SetUpReturningUser() {
         fs::create_directories(DataFolder());
-        WithSettings([](Registry& registry) {
+        WithSettings([this](Registry& registry) {
             registry.WriteString("ServerIPAddress", "127.0.0.1");
-            registry.WriteInteger("ServerIPPort", 2708);
+            registry.WriteInteger("ServerIPPort", server_.Port());
         });
     }
 
@@ -66,6 +68,12 @@ class MainWindowTest : public ::testing::Test {
         return form;
     }
 
+    MainWindowTest() {
+        server_.SetOutput([](const std::string&) {}, [](const std::string&) {});
+        EXPECT_TRUE(server_.Listen()) << server_.ErrorText();
+    }
+
+    gateway::GatewayServer server_{test::TestGatewayConfig()};
     test::TempProfile profile_;
     std::unique_ptr<ProgramWindows> windows_;
 };

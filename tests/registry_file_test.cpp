@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "platform/registry_file.h"
@@ -206,6 +207,28 @@ TEST_F(RegistryFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(OpenSettings().ReadString("Signature"), "Ann");
 }
 
+// A small write fails as a large one does: the whole text goes out in one write,
+// never into a buffer whose failed flush would go unnoticed.
+TEST_F(RegistryFileTest, FailedSmallWriteKeepsTheOldFile) {
+    OpenSettings().WriteString("ServerIPAddress", "127.0.0.1");
+    OpenSettings().WriteString("ServerLoginName", "ann");
+    const std::string before = ReadFileBytes(FilePath());
+
+    bool failed = false;
+    {
+        test::FileSizeLimit limit(16);
+        try {
+            OpenSettings().WriteString("Signature", "Ann");
+        } catch (const RegistryError&) {
+            failed = true;
+        }
+    }
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ReadFileBytes(FilePath()), before);
+    EXPECT_EQ(OpenSettings().ReadString("ServerLoginName"), "ann");
+}
+
 TEST_F(RegistryFileTest, HandEditedFileIsRead) {
     fs::create_directories(Folder());
     std::ofstream(FilePath(), std::ios::binary)
@@ -271,30 +294,39 @@ TEST_F(RegistryFileTest, FileUnderstoodInFullIsWrittenWithoutACopy) {
     EXPECT_EQ(FolderEntries(Folder()), std::vector<std::string>{"registry.reg"});
 }
 
-// A carried-over export can hold a great many keys: reading and writing take time
-// in proportion to the file, not to its square.
-TEST_F(RegistryFileTest, FileOfAHundredThousandKeysIsReadAndWrittenQuickly) {
-    fs::create_directories(Folder());
-    {
-        std::ofstream file(FilePath(), std::ios::binary);
+// A carried-over export can hold a great many keys: opening a key, reading and
+// writing take time in proportion to the file, not to its square (a file of
+// 100,000 keys took minutes). Timed against a file a fifth the size.
+TEST_F(RegistryFileTest, TimeGrowsInProportionToTheFileNotItsSquare) {
+    const auto writeFile = [&](int keys) {
+        fs::create_directories(Folder());
+        std::ofstream file(FilePath(), std::ios::binary | std::ios::trunc);
         file << "REGEDIT4\n";
-        for (int i = 0; i < 100'000; ++i)
+        for (int i = 0; i < keys; ++i)
             file << "\n[HKEY_CURRENT_USER\\Software\\Vendor\\Key" << i << "]\n\"Value\"=dword:"
                  << "0000000" << (i % 10) << "\n\"Name\"=\"k" << i << "\"\n";
-    }
-    QElapsedTimer elapsed;
-    elapsed.start();
-    Registry registry(FilePath());
-    ASSERT_TRUE(registry.OpenKey("\\Software\\Vendor\\Key99999", false));
-    EXPECT_EQ(registry.ReadString("Name"), "k99999");
-    registry.WriteString("Name", "last");
-    ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
-    registry.WriteInteger("ServerIPPort", 2708);
-    // Quadratic lookups took minutes for this file; the sanitizers slow the
-    // linear ones a few times over, hence the generous bound.
-    EXPECT_LT(elapsed.elapsed(), 30'000);
-    ASSERT_TRUE(registry.OpenKey("\\Software\\Vendor\\Key50000", false));
-    EXPECT_EQ(registry.ReadString("Name"), "k50000");
+    };
+    // Opens the last key, reads it and writes to it; the best of two rounds.
+    const auto time = [&](int keys) {
+        writeFile(keys);
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            Registry registry(FilePath());
+            const std::string last = "\\Software\\Vendor\\Key" + std::to_string(keys - 1);
+            EXPECT_TRUE(registry.OpenKey(last, false));
+            EXPECT_EQ(registry.ReadString("Name"), "k" + std::to_string(keys - 1));
+            registry.WriteString("Name", "k" + std::to_string(keys - 1));
+            best = std::min(best, elapsed.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 small = time(10'000);
+    const qint64 large = time(50'000);
+    // Linear: about five times; quadratic: about twenty-five.
+    EXPECT_LT(large, 12 * small) << "10,000 keys: " << small / 1000000
+                                 << " ms, 50,000 keys: " << large / 1000000 << " ms";
 }
 
 TEST(DefaultRegistryPath, FollowsTheConfigFolderOfTheDesktop) {

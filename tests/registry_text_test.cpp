@@ -234,7 +234,7 @@ TEST(RegistryText, DamagedTextNeverBreaksTheReader) {
                     break;
             }
             if (text.empty())
-                text = "[";
+                text.push_back('[');
         }
         const RegistryDocument document = ParseRegistryText(text);
         // Whatever was read is written and read again to the same values.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,7 @@ TEST_F(SendOperationTest, ChecksEndTheSendBeforeAnyConnection) {
         {"cancelled", "Hi", "07700900123", false, {}},
     };
     TForm1& form = program.Start();
+    const int connections = program.Server().ConnectionsAccepted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModalScript modal;
@@ -119,7 +122,7 @@ TEST_F(SendOperationTest, ChecksEndTheSendBeforeAnyConnection) {
         EXPECT_EQ(program.MemoText(), c.memo);
         EXPECT_TRUE(form.btnSend->isEnabled());
     }
-    EXPECT_EQ(program.Server().ConnectionsAccepted(), 0);
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections);
     EXPECT_FALSE(form.RestoreMessage1->isEnabled());
 }
 
@@ -264,6 +267,7 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
     WriteAddressBook();
     program.Server().Faults().close_after_command = "MESS";
     program.Start();
+    const int connections = program.Server().ConnectionsAccepted();
     program.Select({"Ann", "Bob"});
     program.SetMemoText("Hi");
 
@@ -271,7 +275,7 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
 
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Ann - Sent OK\rBob - Sent OK"});
     EXPECT_EQ(program.LogFileLines().size(), 2u);
-    EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections + 2);
 }
 
 // No answer within 30 seconds: the connection is given up before the next
@@ -280,6 +284,8 @@ TEST_F(SendOperationTest, ServerClosingRightAfterAcceptingStillLogsAndTheNextRec
 TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNextRecipient) {
     WriteAddressBook();
     program.Start();
+    // The start-up update check had a connection of its own.
+    const int connections = program.Server().ConnectionsAccepted();
     program.Server().ScriptReplyOnce("MESS", {});
     program.Select({"Ann", "Bob"});
     program.SetMemoText("Hi");
@@ -289,7 +295,8 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
     // is over, the answer comes after all, on the connection it was sent on.
     later.Repeat(
         [&] {
-            if (program.Server().ConnectionsAccepted() != 1 || program.MessLines().size() != 1)
+            if (program.Server().ConnectionsAccepted() != connections + 1 ||
+                program.MessLines().size() != 1)
                 return;
             if (time.clock.ElapsedMs() >= 31'000 && !lateSent) {
                 program.Server().SendRaw("250 77\n");
@@ -309,7 +316,7 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].substr(0, 22), "1,\"05 May 2008 14:03:4");
     EXPECT_EQ(entries[0].substr(entries[0].size() - 16), "\",QUEUED,,Bob,Hi");
-    EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections + 2);
 }
 
 // The user quits while a message waits for its answer: the wait ends at once,
@@ -318,6 +325,8 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
 TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
     WriteAddressBook();
     TForm1& form = program.Start();
+    // The start-up update check's commands, QUIT among them, come first.
+    const std::size_t commandsAtStart = program.Server().ReceivedCommands().size();
     program.Server().ScriptReplyOnce("MESS", {"250 5"});
     program.Server().ScriptReplyOnce("MESS", {});
     program.Select({"Ann", "Bob", "Carol"});
@@ -342,7 +351,8 @@ TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
     EXPECT_TRUE(test::RunUntil([&] { return program.Server().OpenConnections() == 0; }));
     const std::vector<std::string> commands = program.Server().ReceivedCommands();
     EXPECT_EQ(program.MessLines().size(), 2u);
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "QUIT"), 0);
+    EXPECT_EQ(
+        std::count(commands.begin() + std::ptrdiff_t(commandsAtStart), commands.end(), "QUIT"), 0);
 }
 
 TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {
@@ -391,6 +401,31 @@ TEST_F(SendOperationTest, WhatThePastedTextShowsIsWhatIsSentAndLogged) {
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Bob - Sent OK"});
     form.RestoreMessage1->trigger();
     EXPECT_EQ(program.MemoText(), shown);
+}
+
+// Log.dat is shared: what another writer (a second sender, a script) added or
+// changed between two sends survives the next send, in the file and in the list.
+TEST_F(SendOperationTest, EntriesAnotherWriterAddedOrChangedSurviveTheNextSend) {
+    WriteAddressBook();
+    TForm1& form = program.Start();
+    program.Select({"Ann"});
+    program.SetMemoText("Hi");
+    Send();
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Ann - Sent OK"});
+
+    const std::string sentAnn = "1," + kQueued + ",SENT," + kQueued + ",Ann,Hi";
+    const std::string theirs = "500," + kQueued + ",QUEUED,,447700900555,Theirs";
+    const std::string path = program.DataFolder() + "/Log.dat";
+    { std::ofstream(path + ".new", std::ios::binary) << sentAnn << "\r\n" << theirs << "\r\n"; }
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+
+    program.Select({"Bob"});
+    program.SetMemoText("Hi");
+    Send();
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Bob - Sent OK"});
+    const std::vector<std::string> expected = {sentAnn, theirs, "2," + kQueued + ",QUEUED,,Bob,Hi"};
+    EXPECT_EQ(program.LogFileLines(), expected);
+    EXPECT_EQ(form.State().LogList.Entries(), expected);
 }
 
 }  // namespace

@@ -79,6 +79,29 @@ TEST_F(SettingsStoreTest, StoredValuesOutrankTheIniOnTheFirstRun) {
     EXPECT_EQ(settings_.DefaultCountryCode, "49");
 }
 
+// An installed program has no INI file beside it; the operator's defaults then
+// come from the system configuration folders.
+TEST_F(SettingsStoreTest, FirstRunIniIsTheOneBesideTheProgramElseASystemOne) {
+    const auto writeSystemIni = [&](const std::string& folder, const std::string& port) {
+        fs::create_directories(root_ + folder + "/Corvane");
+        std::ofstream(root_ + folder + "/Corvane/Corvane.INI") << "[DefaultSetup]\nIPPort=" << port;
+    };
+    env_.configFolders = {root_ + "/xdg-a", root_ + "/xdg-b/"};
+    EXPECT_EQ(FirstRunIniPath(env_), "");
+    writeSystemIni("/xdg-b", "2002");
+    EXPECT_EQ(FirstRunIniPath(env_), root_ + "/xdg-b/Corvane/Corvane.INI");
+    writeSystemIni("/xdg-a", "2001");
+    EXPECT_EQ(FirstRunIniPath(env_), root_ + "/xdg-a/Corvane/Corvane.INI");
+    EXPECT_TRUE(Load());
+    EXPECT_EQ(settings_.ServerIPPort, 2001);
+
+    WriteIni("[DefaultSetup]\nIPPort=2000\n");
+    EXPECT_EQ(FirstRunIniPath(env_), env_.iniPath);
+    fs::remove_all(DefaultFolder());
+    EXPECT_TRUE(Load());
+    EXPECT_EQ(settings_.ServerIPPort, 2000);
+}
+
 TEST_F(SettingsStoreTest, LaterStartReadsOnlyTheRegistry) {
     WriteIni("[DefaultSetup]\nIPAddress=sms.example.net\nIPPort=2709\nDefaultCountryCode=353\n");
     ASSERT_TRUE(Load());
@@ -146,6 +169,28 @@ TEST_F(SettingsStoreTest, DataFolderIsMadePrivateWhateverTheUmask) {
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all)
             << folder;
     }
+}
+
+// With no $XDG_DATA_HOME the desktop's default data home is made when missing,
+// private like every folder made on the way to it; folders that exist keep
+// their modes.
+TEST_F(SettingsStoreTest, MissingDefaultDataHomeIsMadePrivate) {
+    const mode_t savedMask = umask(022);
+    fs::create_directories(root_ + "/home");
+    fs::permissions(root_ + "/home", fs::perms(0755));
+    env_.dataHome = root_ + "/home/.local/share";
+    env_.makeDataHome = true;
+    EXPECT_TRUE(Load());
+    umask(savedMask);
+    EXPECT_EQ(settings_.DataFolder, root_ + "/home/.local/share/Corvane/Data");
+    EXPECT_TRUE(fs::is_directory(settings_.DataFolder));
+    const auto mode = [](const std::string& path) {
+        return fs::status(path).permissions() & fs::perms::all;
+    };
+    EXPECT_EQ(mode(root_ + "/home"), fs::perms(0755));
+    EXPECT_EQ(mode(root_ + "/home/.local"), fs::perms(0700));
+    EXPECT_EQ(mode(root_ + "/home/.local/share"), fs::perms(0700));
+    WithSettings([&](Registry& r) { EXPECT_EQ(r.ReadString("DBName"), settings_.DataFolder); });
 }
 
 TEST_F(SettingsStoreTest, FolderThatCannotBeMadeIsNoError) {
@@ -261,8 +306,34 @@ TEST(SettingsEnvironment, TakesTheFoldersOfTheDesktopAndTheProgramFile) {
     EXPECT_EQ(env.registryPath, "/home/ann/.config/Corvane/registry.reg");
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     EXPECT_EQ(env.iniPath, program + ".INI");  // the test program's name has no extension
+    EXPECT_TRUE(env.makeDataHome);
     setenv("XDG_DATA_HOME", "/srv/data", 1);
     EXPECT_EQ(SettingsEnvironment::FromProcess().dataHome, "/srv/data");
+    EXPECT_FALSE(SettingsEnvironment::FromProcess().makeDataHome);
+    setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: as if unset
+    EXPECT_EQ(SettingsEnvironment::FromProcess().dataHome, "/home/ann/.local/share");
+    EXPECT_TRUE(SettingsEnvironment::FromProcess().makeDataHome);
+}
+
+TEST(SettingsEnvironment, SystemConfigFoldersComeFromXdgConfigDirs) {
+    test::EnvironmentGuard dirs("XDG_CONFIG_DIRS");
+    using Folders = std::vector<std::string>;
+    const std::pair<const char*, Folders> cases[] = {
+        {nullptr, {"/etc/xdg"}},
+        {"", {"/etc/xdg"}},
+        {"/etc/xdg/xdg-plasma:/etc/xdg", {"/etc/xdg/xdg-plasma", "/etc/xdg"}},
+        {"relative::/opt/conf:", {"/opt/conf"}},
+        {"relative", {"/etc/xdg"}},
+    };
+    for (const auto& [value, folders] : cases) {
+        if (value == nullptr) {
+            unsetenv("XDG_CONFIG_DIRS");
+        } else {
+            setenv("XDG_CONFIG_DIRS", value, 1);
+        }
+        EXPECT_EQ(SettingsEnvironment::FromProcess().configFolders, folders)
+            << (value ? value : "(unset)");
+    }
 }
 
 TEST(SignatureSuffix, SuffixAndEditorLimit) {

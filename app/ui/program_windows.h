@@ -14,7 +14,18 @@
 namespace corvane {
 
 class TForm1;
+class TSetupDlg;
+class TfrmAddress;
+class TfrmEditGroups;
+class TfrmNewGroup;
+class TfrmEditEntry;
 class TdlgEnterNumber;
+class Tsmslog;
+class TAboutBox;
+class TfrmSplash;
+class TOKRightDlg;
+class TDlgMobSetup;
+class TfrmUsage;
 
 class ProgramWindows {
   public:
@@ -26,7 +37,18 @@ class ProgramWindows {
 
     // In the order they are created.
     TForm1* Form1 = nullptr;
+    TSetupDlg* SetupDlg = nullptr;
+    Tsmslog* smslog = nullptr;
+    TfrmAddress* frmAddress = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TfrmSplash* frmSplash = nullptr;
+    TfrmEditGroups* frmEditGroups = nullptr;
+    TfrmNewGroup* frmNewGroup = nullptr;
+    TOKRightDlg* OKRightDlg = nullptr;
+    TDlgMobSetup* DlgMobSetup = nullptr;
+    TfrmEditEntry* frmEditEntry = nullptr;
     TdlgEnterNumber* dlgEnterNumber = nullptr;
+    TfrmUsage* frmUsage = nullptr;
 
   private:
     friend std::unique_ptr<ProgramWindows> CreateProgramWindows(std::optional<SettingsEnvironment>);

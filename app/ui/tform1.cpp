@@ -3,7 +3,9 @@
 
 #include "app/ui/tform1.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -12,16 +14,27 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "account/ui/account_queries_view.h"
+#include "account/ui/tdlg_mob_setup.h"
+#include "account/ui/tsmslog.h"
+#include "account/ui/update_check_view.h"
 #include "app/program_state.h"
 #include "app/ui/program_windows.h"
+#include "app/ui/tabout_box.h"
+#include "app/ui/tfrm_splash.h"
 #include "contacts/ui/recipient_list.h"
+#include "contacts/ui/tfrm_address.h"
+#include "contacts/ui/tfrm_edit_groups.h"
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/version_info.h"
+#include "settings/ui/tsetup_dlg.h"
 #include "settings/window_layout.h"
 
 namespace corvane {
@@ -54,6 +67,17 @@ void TForm1::ConnectHandlers() {
     connect(RestoreMessage1, &QAction::triggered, this,
             Guarded([this] { RestoreMessage1Click(); }));
     connect(btnSend, &QPushButton::clicked, this, Guarded([this] { btnSendClick(); }));
+    connect(AddressBook1, &QAction::triggered, this, Guarded([this] { AddressBook1Click(); }));
+    connect(Groups1, &QAction::triggered, this, Guarded([this] { Groups1Click(); }));
+    connect(Setup1, &QAction::triggered, this, Guarded([this] { Setup1Click(); }));
+    // Account services and help.
+    connect(Log1, &QAction::triggered, this, Guarded([this] { Log1Click(); }));
+    connect(Credit1, &QAction::triggered, this, Guarded([this] { Credit1Click(); }));
+    connect(Usage1, &QAction::triggered, this, Guarded([this] { Usage1Click(); }));
+    connect(SendersNumber1, &QAction::triggered, this, Guarded([this] { SendersNumber1Click(); }));
+    connect(CheckWebforUpdates1, &QAction::triggered, this,
+            Guarded([this] { CheckWebforUpdates1Click(); }));
+    connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(); }));
 }
 
 void TForm1::FormCreate() {
@@ -83,17 +107,24 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    // The splash window and the start-up update check come first.
+    // The splash shows (and paints) while the start-up steps run.
+    windows_.frmSplash->show();
+    QCoreApplication::processEvents();
+    CheckForNewVersion();
 
-    // The update check may have asked to close the program: nothing more to set up.
-    if (CloseProgramTimer->isActive())
+    // The update check may have asked to close the program, or the program may
+    // have closed while the check waited for the gateway: nothing more to set up,
+    // and the splash stays until the program has ended.
+    if (CloseProgramTimer->isActive() || closed_)
         return;
 
     Panel3Resize();
-    // The setup dialog opens here on the first run or with no server port.
+    if (state_.AppSettings.ServerIPPort == 0 || state_.FirstRun)
+        Setup1Click();
     FillRecipientList();
     Memo1Change();
     StatusBar1->SetPanelText(1, std::string());
+    windows_.frmSplash->hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -184,6 +215,53 @@ void TForm1::btnSendClick() {
     SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
                            RestoreMessage1, windows_.dlgEnterNumber})
         .Run();
+}
+
+void TForm1::AddressBook1Click() {
+    ShowModal(*windows_.frmAddress);
+}
+
+void TForm1::Groups1Click() {
+    ShowModal(*windows_.frmEditGroups);
+}
+
+void TForm1::Setup1Click() {
+    // The settings apply however the dialog was closed: Cancel keeps the
+    // defaults it put in for this run.
+    ShowModal(*windows_.SetupDlg);
+    ApplySettings(state_);
+    Memo1->SetMaxLength(state_.MemoLimit);
+    Memo1Change();
+    FillRecipientList();
+}
+
+void TForm1::Log1Click() {
+    ShowModal(*windows_.smslog);
+}
+
+void TForm1::Credit1Click() {
+    ShowCreditSummary(state_, *this, *StatusBar1);
+}
+
+void TForm1::Usage1Click() {
+    ShowUsage(state_, *windows_.frmUsage, *this, *StatusBar1);
+}
+
+void TForm1::SendersNumber1Click() {
+    ShowModal(*windows_.DlgMobSetup);
+}
+
+void TForm1::CheckWebforUpdates1Click() {
+    OpenUpdatePage(ReadVersionString("FileVersion"));
+}
+
+void TForm1::About1Click() {
+    ShowModal(*windows_.AboutBox);
+}
+
+void TForm1::CheckForNewVersion() {
+    corvane::CheckForNewVersion(state_, *this, *CloseProgramTimer,
+                                ReadVersionString("FileVersion"));
 }
 
 }  // namespace corvane

@@ -90,6 +90,17 @@ class TForm1 : public QMainWindow {
     void RestoreMessage1Click();
     void FillRecipientList();
     void btnSendClick();
+    void AddressBook1Click();
+    void Groups1Click();
+    void Setup1Click();
+    // Account services and help.
+    void Log1Click();
+    void Credit1Click();
+    void Usage1Click();
+    void SendersNumber1Click();
+    void CheckWebforUpdates1Click();
+    void About1Click();
+    void CheckForNewVersion();
 
   Q_SIGNALS:
     // The close steps have run; the program ends with the main window.

@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/ui/tform1.h"
 #include "messaging/editor_rules.h"
+#include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
@@ -106,10 +106,10 @@ void TForm1::CreateControls() {
 
     Panel3 = MakePanel(client);
     Panel3->setFixedHeight(45);
-    btnSend = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("&Send"), Panel3);
-    btnClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                               QStringLiteral("&Close"), Panel3);
+    btnSend = new QPushButton(QStringLiteral("&Send"), Panel3);
+    SetButtonKind(*btnSend, ButtonKind::OK);
+    btnClose = new QPushButton(QStringLiteral("&Close"), Panel3);
+    SetButtonKind(*btnClose, ButtonKind::Cancel);
     for (QPushButton* button : {btnSend, btnClose}) {
         button->setAutoDefault(false);
         button->setGeometry(0, 10, 75, 25);

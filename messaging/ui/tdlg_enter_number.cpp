@@ -1,13 +1,12 @@
 #include "messaging/ui/tdlg_enter_number.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/ui/classic_font.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 
 namespace corvane {
@@ -47,11 +46,7 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent)
 }
 
 void TdlgEnterNumber::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     edMobileNumber->setFocus();
     QDialog::showEvent(event);
 }

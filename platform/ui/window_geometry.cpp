@@ -76,6 +76,15 @@ void SetGeometry(QWidget& window, const WindowGeometry& geometry) {
     KeepOnScreen(window);
 }
 
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
 std::vector<int> ColumnWidthsOf(const QHeaderView& header) {
     std::vector<int> widths;
     widths.reserve(std::size_t(header.count()));

@@ -21,6 +21,10 @@ WindowGeometry GeometryOf(const QWidget& window);
 // its size where that fits.
 void SetGeometry(QWidget& window, const WindowGeometry& geometry);
 
+// Centres the window's frame on the primary screen's available area, as the
+// dialogs that open in the middle of the desktop do when shown.
+void CentreOnScreen(QWidget& window);
+
 // The width of each section of the header, in order.
 std::vector<int> ColumnWidthsOf(const QHeaderView& header);
 // Gives each section the width at its index; widths beyond the sections are ignored.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace corvane::test {
 
 ModalScript::ModalScript() {
@@ -27,6 +29,20 @@ int ModalScript::Present(QDialog& dialog) {
     const std::function<int(QDialog&)> handler = std::move(handlers_.front());
     handlers_.pop_front();
     return handler(dialog);
+}
+
+int ModalScript::RunShown(QDialog& dialog, const std::function<void()>& act) {
+    dialog.setResult(0);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        ADD_FAILURE() << "modal form never shown: " << dialog.windowTitle().toStdString();
+    act();
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << "modal form left open: " << dialog.windowTitle().toStdString();
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+    return dialog.result();
 }
 
 void ModalScript::FailWrongForm(const QDialog& dialog) {

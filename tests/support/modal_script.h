@@ -37,10 +37,21 @@ class ModalScript {
         });
     }
 
+    // Queues a handler for the next modal form, which must be a Form: the form is
+    // shown (its show event runs as in the real modal loop), `act` works on it as
+    // a user would, and the result is whatever closed it. A form `act` leaves
+    // open fails the test and is rejected.
+    template <class Form>
+    void ThenShown(std::function<void(Form&)> act) {
+        ThenForm<Form>(
+            [act = std::move(act)](Form& form) { return RunShown(form, [&] { act(form); }); });
+    }
+
     // Window titles of the forms shown so far, in order.
     const std::vector<std::string>& Shown() const { return shown_; }
 
   private:
+    static int RunShown(QDialog& dialog, const std::function<void()>& act);
     int Present(QDialog& dialog);
     static void FailWrongForm(const QDialog& dialog);
 

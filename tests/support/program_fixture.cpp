@@ -53,8 +53,13 @@ void ProgramFixture::WriteDataFile(const std::string& name, const std::vector<st
         file << line << "\r\n";
 }
 
-TForm1& ProgramFixture::Start() {
+TForm1& ProgramFixture::Create() {
     windows_ = CreateProgramWindows(profile_.Environment());
+    return *windows_->Form1;
+}
+
+TForm1& ProgramFixture::Start() {
+    Create();
     windows_->Form1->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(windows_->Form1));
     return *windows_->Form1;

@@ -32,6 +32,8 @@ class ProgramFixture {
     void StoreScrambled(const std::string& name, const std::string& value);
     void WriteDataFile(const std::string& name, const std::vector<std::string>& lines);
 
+    // Creates the windows as at start, without showing the main window yet.
+    TForm1& Create();
     // Creates the windows and shows the main window.
     TForm1& Start();
     TForm1& Form();

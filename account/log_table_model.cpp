@@ -1,0 +1,79 @@
+#include "account/log_table_model.h"
+
+#include "account/message_log.h"
+#include "contacts/comma_text.h"
+#include "contacts/data_files.h"
+#include "platform/win1252.h"
+
+namespace corvane {
+
+const char* const LogTableModel::kHeadings[6] = {"ID",        "Queued", "Status", "Sent/Rec Time",
+                                                 "Recipient", "Message"};
+
+LogTableModel::LogTableModel(const DataList& log, QObject* parent)
+    : QAbstractTableModel(parent), log_(log), rows_(int(log.Count())) {}
+
+int LogTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int LogTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(kLogFieldCount);
+}
+
+const std::vector<std::string>& LogTableModel::FieldsOf(int row) const {
+    const std::string& entry = log_[std::size_t(row)];
+    if (row != cachedRow_ || entry != cachedEntry_) {
+        cachedFields_ = SplitCommaText(entry, kLogFieldCount);
+        cachedEntry_ = entry;
+        cachedRow_ = row;
+    }
+    return cachedFields_;
+}
+
+QVariant LogTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    // The log shrinks only by a Reload, but a view may ask in between.
+    if (std::size_t(index.row()) >= log_.Count())
+        return QString();
+    const std::vector<std::string>& fields = FieldsOf(index.row());
+    const auto column = std::size_t(index.column());
+    if (column >= fields.size())
+        return QString();
+    if (column == kLogStatus)
+        return ToQString(ShownStatus(fields[column]));
+    return ToQString(fields[column]);
+}
+
+QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= int(kLogFieldCount))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromLatin1(kHeadings[section]);
+}
+
+Qt::ItemFlags LogTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void LogTableModel::Reload() {
+    beginResetModel();
+    rows_ = int(log_.Count());
+    cachedRow_ = -1;
+    endResetModel();
+}
+
+void LogTableModel::EntriesChanged() {
+    cachedRow_ = -1;
+    if (rows_ != int(log_.Count())) {
+        Reload();
+        return;
+    }
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, int(kLogFieldCount) - 1));
+}
+
+}  // namespace corvane

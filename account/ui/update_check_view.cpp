@@ -1,0 +1,45 @@
+#include "account/ui/update_check_view.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "account/update_check.h"
+#include "app/program_state.h"
+#include "platform/dialogs.h"
+#include "platform/ui/open_url.h"
+
+namespace corvane {
+
+void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgramTimer,
+                        const std::string& runningVersion) {
+    // No server set up yet (the setup dialog comes next): nobody to ask.
+    const SocketTarget& server = state.Channel.Target();
+    if (server.name.empty() || server.port == 0)
+        return;
+    window.setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const VersionAnswer answer = QueryNewestVersion(state.Channel);
+    window.unsetCursor();
+    if (state.Channel.IsShutDown())
+        return;
+    if (!answer.Connected) {
+        MessageBox("Can't open connection to the server", kApplicationTitle);
+        return;
+    }
+    if (!IsNewerVersion(answer.Newest, runningVersion))
+        return;
+    const BoxAnswer choice = MessageBox(NewVersionQuestion(runningVersion, answer.Newest),
+                                        "Corvane - New Version Available", BoxButtons::YesNo);
+    if (choice != BoxAnswer::Yes)
+        return;
+    // The page learns the version the user runs, never the server's.
+    OpenUrl(UpdatePageAddress(runningVersion));
+    closeProgramTimer.start();
+}
+
+void OpenUpdatePage(const std::string& runningVersion) {
+    OpenUrl(UpdatePageAddress(runningVersion));
+}
+
+}  // namespace corvane

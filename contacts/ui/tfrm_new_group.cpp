@@ -1,0 +1,70 @@
+#include "contacts/ui/tfrm_new_group.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "platform/ui/application.h"
+#include "platform/ui/classic_font.h"
+#include "platform/ui/window_geometry.h"
+#include "platform/ui/windows1252_controls.h"
+#include "platform/win1252.h"
+
+namespace corvane {
+
+TfrmNewGroup::TfrmNewGroup(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("New Group Name"));
+    setFont(ClassicFont(11));
+    setFixedSize(226, 108);
+
+    Label1 = new QLabel(QStringLiteral("New Group Name"), this);
+    Label1->setGeometry(16, 12, 194, 16);
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(16, 32, 194, 22);
+    KeepWindows1252(Edit1);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setGeometry(24, 70, 81, 27);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2->setGeometry(121, 70, 81, 27);
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+}
+
+void TfrmNewGroup::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        CentreOnScreen(*this);
+        FormActivate();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmNewGroup::FormActivate() {
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TfrmNewGroup::Button1Click() {
+    newGroupName_ = FromQString(Edit1->text());
+    accept();
+}
+
+void TfrmNewGroup::Button2Click() {
+    reject();
+}
+
+void TfrmNewGroup::done(int result) {
+    if (result != QDialog::Accepted)
+        newGroupName_.clear();
+    QDialog::done(result);
+}
+
+}  // namespace corvane

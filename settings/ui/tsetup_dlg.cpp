@@ -1,0 +1,137 @@
+#include "settings/ui/tsetup_dlg.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "platform/ui/application.h"
+#include "platform/ui/classic_font.h"
+#include "platform/ui/window_geometry.h"
+#include "platform/ui/windows1252_controls.h"
+#include "platform/win1252.h"
+#include "settings/settings_store.h"
+#include "settings/setup_values.h"
+
+namespace corvane {
+
+namespace {
+
+// The desktop's own style, but for the password field's mask: a star for every
+// character, whatever the style draws otherwise.
+class PasswordStarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+TSetupDlg::TSetupDlg(ProgramState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      state_(state) {
+    CreateControls();
+    connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
+    connect(CancelBtn, &QPushButton::clicked, this, Guarded([this] { CancelBtnClick(); }));
+}
+
+void TSetupDlg::CreateControls() {
+    setWindowTitle(QStringLiteral("Setup"));
+    setFont(ClassicFont(11));
+    setFixedSize(377, 242);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Server Details"), this);
+    GroupBox1->setGeometry(8, 6, 361, 132);
+    // The edits line up in one column, inside the group box and below it.
+    constexpr int kEditColumn = 160;
+    auto field = [](QWidget* parent, QLabel*& label, QLineEdit*& edit, const char* caption, int top,
+                    int width) {
+        const int offset = parent->mapTo(parent->window(), QPoint(0, 0)).x();
+        label = new QLabel(QString::fromLatin1(caption), parent);
+        label->setGeometry(20 - offset, top + 3, kEditColumn - 24, 16);
+        edit = new QLineEdit(parent);
+        edit->setGeometry(kEditColumn - offset, top, width, 22);
+        KeepWindows1252(edit);
+        label->setBuddy(edit);
+    };
+    field(GroupBox1, Label1, edIPAddress, "IP Address:", 22, 195);
+    field(GroupBox1, Label3, edIPPort, "IP Port:", 49, 80);
+    field(GroupBox1, Label5, edLogin, "Login:", 76, 195);
+    field(GroupBox1, Label6, edPassword, "Password:", 103, 195);
+    field(this, Label7, edCountryCode, "Default Country Code:", 148, 60);
+    field(this, Label4, edSignature, "Signature:", 175, 195);
+
+    edPassword->setEchoMode(QLineEdit::Password);
+    auto* stars = new PasswordStarStyle;
+    stars->setParent(edPassword);
+    edPassword->setStyle(stars);
+    edPassword->setMaxLength(kPasswordLength);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setGeometry(213, 208, 75, 25);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setGeometry(294, 208, 75, 25);
+    CancelBtn->setAutoDefault(false);
+
+    QWidget* previous = edIPAddress;
+    for (QWidget* next : {static_cast<QWidget*>(edIPPort), static_cast<QWidget*>(edLogin),
+                          static_cast<QWidget*>(edPassword), static_cast<QWidget*>(edCountryCode),
+                          static_cast<QWidget*>(edSignature), static_cast<QWidget*>(OKBtn),
+                          static_cast<QWidget*>(CancelBtn)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void TSetupDlg::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        CentreOnScreen(*this);
+        Guarded([this] { FormShow(); })();
+    }
+    QDialog::showEvent(event);
+}
+
+void TSetupDlg::FormShow() {
+    AppSettings& settings = state_.AppSettings;
+    PutServerDefaults(settings);
+    edIPAddress->setText(ToQString(settings.ServerIPAddress));
+    edIPPort->setText(QString::number(settings.ServerIPPort));
+    edSignature->setText(ToQString(settings.Signature));
+    // Only typing is held to the limit: a longer stored password is shown whole,
+    // never cut short and written back so.
+    edPassword->setMaxLength(
+        std::max<int>(kPasswordLength, static_cast<int>(settings.ServerPassword.size())));
+    edPassword->setText(ToQString(settings.ServerPassword));
+    edLogin->setText(ToQString(settings.ServerLoginName));
+    edCountryCode->setText(ToQString(settings.DefaultCountryCode));
+    edIPAddress->setFocus();
+}
+
+void TSetupDlg::OKBtnClick() {
+    AppSettings& settings = state_.AppSettings;
+    settings.ServerIPAddress = FromQString(edIPAddress->text());
+    settings.ServerIPPort = PortFromText(FromQString(edIPPort->text()));
+    settings.Signature = FromQString(edSignature->text());
+    settings.ServerLoginName = FromQString(edLogin->text());
+    settings.ServerPassword = FromQString(edPassword->text());
+    settings.DefaultCountryCode = FromQString(edCountryCode->text());
+    // A value that cannot be written is shown; what was taken stays in effect.
+    SaveSettings(settings, state_.Environment.registryPath);
+    accept();
+}
+
+void TSetupDlg::CancelBtnClick() {
+    reject();
+}
+
+}  // namespace corvane

@@ -1,0 +1,57 @@
+#pragma once
+
+// The setup dialog: the server's address and port, the login name and password,
+// the default country code and the message signature. Each showing starts from
+// the settings in effect (with the default gateway put in where none is set); OK
+// takes the fields into the settings and writes them to the registry file at
+// once, Cancel (or Escape, or the close box) takes nothing. The caller applies
+// the settings to the running program afterwards, whichever way it closed.
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvane {
+
+struct ProgramState;
+
+class TSetupDlg : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kPasswordLength = 20;
+
+    explicit TSetupDlg(ProgramState& state, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* edIPAddress;
+    QLabel* Label3;
+    QLineEdit* edIPPort;
+    QLabel* Label5;
+    QLineEdit* edLogin;
+    QLabel* Label6;
+    QLineEdit* edPassword;
+    QLabel* Label7;
+    QLineEdit* edCountryCode;
+    QLabel* Label4;
+    QLineEdit* edSignature;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+    void FormShow();
+    void OKBtnClick();
+    void CancelBtnClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void CreateControls();
+
+    ProgramState& state_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,176 @@
+// Sending against a gateway that misbehaves in every way we know of, end to end
+// through the widget-free send exchange: whatever the server does, the user is
+// told the outcome, every message the gateway accepted is logged exactly once,
+// memory stays bounded and no wait outlasts its timeout.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "contacts/comma_text.h"
+#include "contacts/data_files.h"
+#include "messaging/send_message.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/gateway_fixture.h"
+
+namespace corvane {
+namespace {
+
+using test::GatewayAndChannel;
+using Status = MessageStatus;
+
+// The longest a message's exchange may take on the test clock when every wait
+// runs to its end: the greeting, five login attempts of up to five waits each
+// (three key requests, "user", the password) of 20 seconds, and the 30-second
+// answer to MESS, each wait giving up once one second more has passed.
+constexpr std::int64_t kLongestExchangeMs = (1 + 5 * 5) * 21'000 + 31'000;
+
+std::int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return std::int64_t(resident) * ::sysconf(_SC_PAGESIZE);
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(GatewayAndChannel&)> arrange;
+    std::vector<Status> expected;  // one per message, in order
+    // Called on each tick while the messages go out, for faults that act late.
+    std::function<void(GatewayAndChannel&, ManualClock&)> onTick = nullptr;
+    // Real milliseconds per second of the test clock.
+    int tickMs = 2;
+};
+
+gateway::GatewayConfig FixedKeyConfig() {
+    gateway::GatewayConfig config = test::TestGatewayConfig();
+    // One key for every login, so the replies of a login can be counted.
+    config.session_keys_hex = {"0102030405060708090A"};
+    return config;
+}
+
+TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const std::vector<Status> none(3, Status::LoginFailed);
+    const std::vector<Status> all(3, Status::Accepted);
+    bool lateSent = false;
+    const Fault faults[] = {
+        {"refused",
+         [](GatewayAndChannel& n) {
+             n.channel.SetTarget(
+                 {SocketTarget::Kind::Address, "127.0.0.1", test::UnusedLoopbackPort()});
+         },
+         none},
+        {"silent", [](GatewayAndChannel& n) { n.server.Faults().silent = true; }, none},
+        {"silent after the greeting",
+         [](GatewayAndChannel& n) { n.server.Faults().silent_after_greeting = true; }, none},
+        // A byte every millisecond: the test clock goes slowly enough for a
+        // reply of a few dozen bytes to be a slow reply, not a missing one.
+        {"drip", [](GatewayAndChannel& n) { n.server.Faults().drip_ms = 1; }, all, nullptr, 25},
+        {"close after the first reply",
+         [](GatewayAndChannel& n) { n.server.Faults().close_after_replies = 1; }, none},
+        // CRYP, user, pase and MESS: each message accepted as the line goes down.
+        {"close after four replies",
+         [](GatewayAndChannel& n) { n.server.Faults().close_after_replies = 4; }, all},
+        {"close right after the answer to MESS",
+         [](GatewayAndChannel& n) { n.server.Faults().close_after_command = "MESS"; }, all},
+        {"garbage", [](GatewayAndChannel& n) { n.server.Faults().garbage = true; }, none},
+        {"a line of 10 MB", [](GatewayAndChannel& n) { n.server.Faults().endless_line = true; },
+         none},
+        {"a flood of complete lines",
+         [](GatewayAndChannel& n) { n.server.Faults().flood_lines = true; }, none},
+        // The first MESS is answered, but only after its wait has given up.
+        {"a late reply",
+         [&lateSent](GatewayAndChannel& n) {
+             lateSent = false;
+             n.server.ScriptReplyOnce("MESS", {});
+         },
+         {Status::Refused, Status::Accepted, Status::Accepted},
+         [&lateSent](GatewayAndChannel& n, ManualClock& clock) {
+             if (!lateSent && n.server.ConnectionsAccepted() == 1 && clock.ElapsedMs() >= 31'000) {
+                 n.server.SendRaw("250 77\n");
+                 lateSent = true;
+             }
+         }},
+    };
+
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        test::ManualClockScope time;
+        test::BoxRecorder boxes;
+        GatewayAndChannel net(FixedKeyConfig());
+        fault.arrange(net);
+        QTemporaryDir folder;
+        DataList log(kLogFileName);
+        const std::int64_t residentBefore = ResidentBytes();
+
+        // The test clock runs a second on every few milliseconds of real time, so
+        // each wait that is not answered ends by its timeout soon; meanwhile the
+        // unread text the channel holds is watched.
+        std::size_t mostUnread = 0;
+        test::Later ticker;
+        ticker.Repeat(
+            [&] {
+                mostUnread = std::max(mostUnread, net.channel.ReceiveBuffer.size());
+                if (fault.onTick)
+                    fault.onTick(net, time.clock);
+                time.clock.Advance(1000);
+            },
+            fault.tickMs);
+
+        QElapsedTimer realTime;
+        realTime.start();
+        std::vector<Status> statuses;
+        const char* const names[] = {"Ann", "Bob", "Carol"};
+        for (const char* name : names) {
+            MessageRequest request;
+            request.Recipient = name;
+            request.Number = "07700900001";
+            request.Text = "Hi";
+            request.DefaultCountryCode = "44";
+            const std::int64_t start = time.clock.ElapsedMs();
+            const MessageOutcome outcome =
+                SendOneMessage(net.channel, log, folder.path().toStdString(), request);
+            statuses.push_back(outcome.Status);
+            EXPECT_LE(time.clock.ElapsedMs() - start, kLongestExchangeMs) << name;
+            mostUnread = std::max(mostUnread, net.channel.ReceiveBuffer.size());
+            if (outcome.Status == Status::Refused) {
+                EXPECT_NE(outcome.ResultLine.find(" - Error: "), std::string::npos);
+            }
+        }
+        net.channel.CloseSocket();
+
+        EXPECT_EQ(statuses, fault.expected);
+        // What the channel showed on its own (socket errors, a refused login) is
+        // beside the point here; the window adds its own line for each outcome.
+        boxes.Take();
+        EXPECT_LE(mostUnread, ServerChannel::kMaxUnread);
+        EXPECT_LT(ResidentBytes() - residentBefore, 64 << 20);
+        EXPECT_LT(realTime.elapsed(), 60'000);
+
+        // Every message the gateway accepted is in the log once, and nothing else is.
+        std::map<long, int> logged;
+        for (const std::string& entry : log.Entries())
+            ++logged[std::stol(SplitCommaText(entry).at(0))];
+        std::map<long, int> accepted;
+        for (const gateway::StoredMessage& message : net.server.Messages())
+            accepted[message.id] = 1;
+        EXPECT_EQ(logged, accepted);
+        DataList onDisk(kLogFileName);
+        LoadDataFile(onDisk, folder.path().toStdString());
+        EXPECT_EQ(onDisk.Entries(), log.Entries());
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+}  // namespace
+}  // namespace corvane
