@@ -6,6 +6,7 @@
 
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 
 namespace corvane {
@@ -18,9 +19,7 @@ constexpr int kCaptionWidth = 204;
 
 }  // namespace
 
-TfrmUsage::TfrmUsage(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TfrmUsage::TfrmUsage(QWidget* parent) : QDialog(parent, kDialogBorder) {
     setWindowTitle(QStringLiteral("Corvane Usage"));
     setFont(ClassicFont(11));
     setFixedSize(294, 252);

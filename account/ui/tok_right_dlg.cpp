@@ -4,13 +4,12 @@
 #include <QPushButton>
 
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 
 namespace corvane {
 
-TOKRightDlg::TOKRightDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent, kDialogBorder) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFont(ClassicFont(11));
     setFixedSize(384, 179);

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
@@ -18,9 +19,7 @@ namespace corvane {
 TAboutBox::TAboutBox(QWidget* parent) : TAboutBox(ProgramVersionInfo(), parent) {}
 
 TAboutBox::TAboutBox(const VersionInfo& versionInfo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      versionInfo_(versionInfo) {
+    : QDialog(parent, kDialogBorder), versionInfo_(versionInfo) {
     setWindowTitle(QStringLiteral("SMS Client"));
     setFont(ClassicFont(11));
     setFixedSize(298, 213);

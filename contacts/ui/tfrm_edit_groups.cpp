@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
@@ -70,9 +71,7 @@ QStringList ToQStrings(const std::vector<std::string>& texts) {
 }  // namespace
 
 TfrmEditGroups::TfrmEditGroups(ProgramState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state) {
+    : QDialog(parent, kDialogBorder), state_(state) {
     CreateControls();
     connect(cbGrpNames, &QComboBox::activated, this,
             [this](int index) { Guarded([this, index] { cbGrpNamesChange(index); })(); });

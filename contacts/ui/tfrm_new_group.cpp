@@ -7,15 +7,14 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 
 namespace corvane {
 
-TfrmNewGroup::TfrmNewGroup(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TfrmNewGroup::TfrmNewGroup(QWidget* parent) : QDialog(parent, kDialogBorder) {
     setWindowTitle(QStringLiteral("New Group Name"));
     setFont(ClassicFont(11));
     setFixedSize(226, 108);

@@ -6,14 +6,13 @@
 #include <QPushButton>
 
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 
 namespace corvane {
 
-TdlgEnterNumber::TdlgEnterNumber(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TdlgEnterNumber::TdlgEnterNumber(QWidget* parent) : QDialog(parent, kDialogBorder) {
     setWindowTitle(QStringLiteral("Enter Destination Number"));
     setFont(ClassicFont(11));
     setFixedSize(385, 144);

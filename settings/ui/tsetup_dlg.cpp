@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
@@ -36,9 +37,7 @@ class PasswordStarStyle : public QProxyStyle {
 }  // namespace
 
 TSetupDlg::TSetupDlg(ProgramState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      state_(state) {
+    : QDialog(parent, kDialogBorder), state_(state) {
     CreateControls();
     connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, Guarded([this] { CancelBtnClick(); }));
