@@ -5,8 +5,14 @@
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
+# QtKeychain keeps the password in the desktop's keyring; the keyring tests run a real
+# GNOME Keyring in a D-Bus session of their own. Qt Charts draws the log's statistics.
+# bash-completion says where the command-line program's completion file goes; hyperfine
+# times whole processes in the benchmarks.
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth clang-format desktop-file-utils appstream man-db clang libclang-rt-dev "$@")
+          xvfb xauth clang-format desktop-file-utils appstream man-db clang libclang-rt-dev
+          qt6-charts-dev qtkeychain-qt6-dev gnome-keyring dbus libsecret-tools
+          bash-completion hyperfine "$@")
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
