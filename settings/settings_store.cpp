@@ -53,10 +53,11 @@ void ReadIniDefaults(AppSettings& settings, const SettingsEnvironment& env) {
         ini.ReadString(kIniSection, "DefaultCountryCode", kDefaultCountryCode);
 }
 
-void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, bool firstRun) {
+void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, bool firstRun,
+                        bool createKey = true) {
     Registry registry(registryPath);
     bool haveCountryCode = false;
-    if (registry.OpenKey(kSettingsKey, true)) {
+    if (registry.OpenKey(kSettingsKey, createKey)) {
         const Registry& r = registry;
         ReadValue(r, "ServerIPAddress",
                   [&] { settings.ServerIPAddress = r.ReadString("ServerIPAddress"); });
@@ -134,6 +135,17 @@ bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
         ReadIniDefaults(settings, env);
     }
     ReadRegistryValues(settings, env.registryPath, firstRun);
+    return firstRun;
+}
+
+bool ReadSettings(AppSettings& settings, const SettingsEnvironment& env) {
+    const std::string dataFolder = DataFolderDefault(env);
+    settings.DataFolder = dataFolder;
+    std::error_code error;
+    const bool firstRun = !fs::is_directory(dataFolder, error);
+    if (firstRun)
+        ReadIniDefaults(settings, env);
+    ReadRegistryValues(settings, env.registryPath, firstRun, false);
     return firstRun;
 }
 

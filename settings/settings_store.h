@@ -55,6 +55,13 @@ std::string FirstRunIniPath(const SettingsEnvironment& env);
 // with the next value.
 bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env);
 
+// The settings in effect, read without changing anything on disk: as LoadSettings,
+// except that a first run is not prepared (no folder is made, nothing recorded, the
+// settings key not created), its INI defaults applying in memory only. For
+// programs that only look, so that the desktop program's own first start still
+// finds a first run. Returns FirstRun as LoadSettings does.
+bool ReadSettings(AppSettings& settings, const SettingsEnvironment& env);
+
 // " <Signature>", or empty for an empty signature.
 std::string SignatureSuffix(const AppSettings& settings);
 

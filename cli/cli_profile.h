@@ -1,0 +1,44 @@
+#pragma once
+
+// The desktop program's setup as corvane-cli reads it: the settings in effect,
+// the address book and the groups. Looking changes nothing on disk: no first
+// run is prepared, no file or lock file is made.
+
+#include <string>
+#include <vector>
+
+#include "contacts/data_files.h"
+#include "session/server_channel.h"
+#include "settings/app_settings.h"
+#include "settings/settings_store.h"
+
+namespace corvane::cli {
+
+struct CliProfile {
+    AppSettings settings;
+    // No data folder yet: the desktop program has never been set up here.
+    bool firstRun = false;
+};
+
+// The settings in effect (ReadSettings). A value that cannot be read is told on
+// standard error and left out, as the desktop program does.
+CliProfile ReadProfile(const SettingsEnvironment& environment);
+
+// The entries of a data file as it is now, read under its lock when the lock
+// file exists; none when there is no file. Throws CliError (66) when the file
+// is there but cannot be read.
+std::vector<std::string> ReadDataEntries(const std::string& dataFolder,
+                                         const std::string& fileName);
+
+// The same as a list, for the lookups that take one.
+DataList ReadDataList(const std::string& dataFolder, const std::string& fileName);
+
+// The password the login sends. Every reader of the password goes through
+// here, so that where it is kept can change in one place.
+std::string LoginPassword(const AppSettings& settings);
+LoginSource LoginOf(const AppSettings& settings);
+
+// Throws CliError (78) when no gateway is set up: no server address or no port.
+void RequireServer(const AppSettings& settings);
+
+}  // namespace corvane::cli
