@@ -1,7 +1,6 @@
 #include "cli/message_text.h"
 
 #include <QString>
-#include <QStringDecoder>
 #include <set>
 
 #include "messaging/editor_rules.h"
@@ -29,9 +28,9 @@ std::string Named(char32_t character) {
 CheckedText CheckMessageText(const QByteArray& utf8, bool replaceUnencodable,
                              const std::string& signatureSuffix) {
     CheckedText checked;
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(utf8);
-    if (decode.hasError()) {
+    const QString text = QString::fromUtf8(utf8);
+    // Bytes that are no UTF-8 come back changed (as U+FFFD).
+    if (text.toUtf8() != utf8) {
         checked.Problems.push_back(
             "the message is not UTF-8 text (the character set of this system's locale)");
         return checked;

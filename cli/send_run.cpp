@@ -114,6 +114,8 @@ SendSummary SendMessages(ServerChannel& channel, const SendJob& job, BoxesToStde
                     outcome.Error = failure.Text;
                     ++summary.Errors;
                     firstFailure = firstFailure.value_or(failure.Status);
+                    if (!summary.FirstFailure)
+                        summary.FirstFailure = failure;
                 }
                 break;
         }

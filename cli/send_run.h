@@ -51,6 +51,9 @@ struct SendSummary {
     std::size_t Duplicates = 0;
     // What stopped the send before its last recipient, if anything.
     std::optional<ServerFailure> Stopped;
+    // The first message that failed without stopping the send (no reply, a
+    // reply that makes no sense), if any.
+    std::optional<ServerFailure> FirstFailure;
     ExitStatus Status = ExitStatus::Ok;
 };
 

@@ -226,6 +226,8 @@ ExitStatus Run(CommandContext& context) {
 
     if (summary.Stopped)
         Tell(context.io, summary.Stopped->Text);
+    else if (summary.FirstFailure)
+        Tell(context.io, summary.FirstFailure->Text);
     if (!quiet) {
         std::string line = Plural(summary.Accepted, "message", "messages") + " accepted";
         if (summary.Refused > 0)
