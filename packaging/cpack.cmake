@@ -32,6 +32,8 @@ groups of contacts, or type a single number, and press Send. Corvane shows
 the outcome for every recipient and keeps a record of every accepted message.
 It also follows the delivery states of sent messages, shows the monthly usage
 of your gateway account and verifies your own mobile number as the sender.
+The command corvane-cli sends messages and lists contacts and groups from
+scripts and cron jobs, with the same settings, contacts and message log.
 Licensed under the GPL, version 3 or later.")
 
 set(CPACK_DEBIAN_GATEWAY_PACKAGE_NAME corvane-gateway)

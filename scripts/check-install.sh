@@ -2,8 +2,8 @@
 # Installs a build folder into a temporary root, as a package does (prefix
 # /usr), and checks what lands there: exactly the expected files, the desktop
 # entry (desktop-file-validate), the AppStream metadata (appstreamcli), the
-# icons in their sizes and the manual pages (man, lexgrog). The test command
-# runs it as the test "install_tree".
+# icons in their sizes, the manual pages (man, lexgrog) and the bash
+# completion (bash -n). The test command runs it as the test "install_tree".
 #   check-install.sh BUILD_DIR APP_ID     ($CMAKE: the cmake to install with)
 set -euo pipefail
 build=${1:?usage: check-install.sh BUILD_DIR APP_ID}
@@ -22,11 +22,14 @@ fail() {
 sizes=(16 32 48 64 128 256)
 expected=(
     bin/corvane
+    bin/corvane-cli
     bin/corvane-gateway
     "share/applications/$id.desktop"
     "share/metainfo/$id.metainfo.xml"
     "share/icons/hicolor/scalable/apps/$id.svg"
     share/man/man1/corvane.1.gz
+    share/man/man1/corvane-cli.1.gz
+    share/bash-completion/completions/corvane-cli
     share/man/man1/corvane-gateway.1.gz
     share/doc/corvane/copyright
     share/doc/corvane/changelog.gz
@@ -44,7 +47,7 @@ if [ "$found" != "$wanted" ]; then
     diff <(echo "$found") <(echo "$wanted") >&2 || true
 fi
 
-for program in corvane corvane-gateway; do
+for program in corvane corvane-cli corvane-gateway; do
     [ -x "$usr/bin/$program" ] || fail "$program is not an executable program"
 done
 
@@ -68,7 +71,7 @@ for size in "${sizes[@]}"; do
 done
 grep -q "<svg" "$usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "scalable icon is no SVG"
 
-for page in corvane corvane-gateway; do
+for page in corvane corvane-cli corvane-gateway; do
     file="$usr/share/man/man1/$page.1.gz"
     [ -f "$file" ] || continue
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null) ||
@@ -76,6 +79,13 @@ for page in corvane corvane-gateway; do
     [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
     lexgrog "$file" | grep -q ": \"$page - " || fail "$page(1) has no proper NAME line"
 done
+
+completion="$usr/share/bash-completion/completions/corvane-cli"
+if [ -f "$completion" ]; then
+    bash -n "$completion" || fail "the bash completion of corvane-cli is no bash script"
+    grep -q "^ *complete -F _corvane_cli corvane-cli" "$completion" ||
+        fail "the bash completion does not complete corvane-cli"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "check-install: $failures problem(s)" >&2
