@@ -19,7 +19,7 @@ bash scripts/setup.sh
 build=build-demo
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_SANITIZE=OFF \
     -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF >/dev/null
-cmake --build "$build" --target corvane corvane-gateway corvane-demo-profile
+cmake --build "$build" --target corvane corvane-cli corvane-gateway corvane-demo-profile
 
 profile=$(mktemp -d "${TMPDIR:-/tmp}/corvane-demo.XXXXXX")
 gateway_pid=""
@@ -68,6 +68,9 @@ fi
 
 "$build/tools/corvane-demo-profile" --port "$port"
 echo "Gateway simulator on 127.0.0.1:$port, login demo, password demo."
+echo "corvane-cli on the demo user, from another terminal:"
+echo "  export XDG_CONFIG_HOME=$XDG_CONFIG_HOME XDG_DATA_HOME=$XDG_DATA_HOME"
+echo "  echo \"Office closed Friday\" | $PWD/$build/corvane-cli send --to @Staff --json"
 
 status=0
 "$build/corvane" || status=$?

@@ -1,7 +1,7 @@
 // Writes a demo user's profile into the current user's settings and data folders
 // (point XDG_CONFIG_HOME and XDG_DATA_HOME at a throw-away folder first): the
 // gateway at 127.0.0.1 on the given port with the login demo/demo, and a few
-// contacts and a group to send to.
+// contacts and two groups to send to.
 //
 //   corvane-demo-profile --port <port>
 
@@ -59,7 +59,10 @@ int WriteProfile(int port) {
                  {"Stores", "07700 900321"}},
                 folder);
     DataList groups(kGroupFileName);
-    SaveEntries(groups, {{"Team", "Ann Smith", "Bob Jones", "Front Desk"}}, folder);
+    SaveEntries(groups,
+                {{"Team", "Ann Smith", "Bob Jones", "Front Desk"},
+                 {"Staff", "Ann Smith", "Bob Jones", "Front Desk", "Stores"}},
+                folder);
 
     std::cout << "Demo profile written: settings " << env.registryPath << ", data " << folder
               << "\n";
