@@ -119,6 +119,27 @@ double RawRoundTrips(gateway::GatewayServer& server) {
     return watch.ElapsedMs();
 }
 
+// The same round trips by a program that does nothing else, as a whole process.
+double RawProcess(gateway::GatewayServer& server) {
+    const std::size_t acceptedBefore = server.Messages().size();
+    QProcess process;
+    process.setProgram(QStringLiteral(RAW_GATEWAY_SEND));
+    process.setArguments({QString::number(server.Port()), QString::number(kRecipients),
+                          QString::fromLatin1(kMessage) + " <Ann>"});
+    Stopwatch watch;
+    process.start();
+    while (process.state() != QProcess::NotRunning) {
+        Require(watch.ElapsedMs() < 300'000, "the plain client did not end");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const double ms = watch.ElapsedMs();
+    Require(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            "the plain client failed");
+    Require(server.Messages().size() == acceptedBefore + kRecipients,
+            "the simulator did not accept every message of the plain client");
+    return ms;
+}
+
 // `corvane-cli contacts list` against `cat` of the file it lists, both whole
 // processes timed by hyperfine; medians of its runs.
 void ContactsList(const CliUser& user) {
@@ -168,13 +189,18 @@ int main(int argc, char** argv) {
         inMemory = std::make_unique<CliUser>(kLongLog, memoryFolder);
 
     std::vector<Trial> trials{[&] { return RawRoundTrips(onDisk.Server()); },
+                              [&] { return RawProcess(onDisk.Server()); },
                               [&] { return onDisk.Send(); }};
     if (inMemory)
         trials.push_back([&] { return inMemory->Send(); });
-    const std::vector<double> medians = MedianRounds(3, 1, trials);
-    PrintRatio("cli_send_1000", {medians[1], medians[0]});
+    const std::vector<double> medians = MedianRounds(5, 1, trials);
+    PrintRatio("cli_send_1000", {medians[2], medians[0]});
+    PrintRatio("cli_send_1000_against_plain_process", {medians[2], medians[1]}, "program",
+               "plain client process");
     if (inMemory) {
-        PrintRatio("cli_send_1000_data_in_memory", {medians[2], medians[0]});
+        PrintRatio("cli_send_1000_data_in_memory", {medians[3], medians[0]});
+        PrintRatio("cli_send_1000_data_in_memory_against_plain_process", {medians[3], medians[1]},
+                   "program", "plain client process");
     } else {
         std::printf("cli_send_1000_data_in_memory: skipped, no tmpfs at /dev/shm\n");
     }
