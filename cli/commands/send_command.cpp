@@ -1,9 +1,13 @@
 // corvane-cli send: one message to contacts, groups and numbers, through the
 // desktop program's own send, recorded in its log.
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonValue>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +147,17 @@ ExitStatus DryRun(CommandContext& context, const SendJob& job) {
     return ExitStatus::Ok;
 }
 
+// A message the gateway accepts must be recorded: a data folder that cannot
+// take the log ends the send before anything is sent.
+void RequireWritableLog(const std::string& dataFolder) {
+    const std::string log = dataFolder + "/" + kLogFileName;
+    const bool logThere = ::access(log.c_str(), F_OK) == 0;
+    if (::access(dataFolder.c_str(), W_OK) != 0 ||
+        (logThere && ::access(log.c_str(), R_OK | W_OK) != 0))
+        throw CliError(ExitStatus::IoError, "the message log " + log + " cannot be written: " +
+                                                std::strerror(errno) + "; nothing sent");
+}
+
 ExitStatus Run(CommandContext& context) {
     const std::vector<QString> values = RecipientValues(context);
     const QByteArray input = MessageInput(context);
@@ -169,6 +184,7 @@ ExitStatus Run(CommandContext& context) {
     if (context.options.isSet(QStringLiteral("dry-run")))
         return DryRun(context, job);
     RequireServer(settings);
+    RequireWritableLog(settings.DataFolder);
 
     const bool json = WantsJson(context);
     const bool quiet = context.options.isSet(QStringLiteral("quiet"));
