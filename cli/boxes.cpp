@@ -15,17 +15,12 @@ BoxesToStderr::BoxesToStderr(CliStreams& io) : io_(io) {
                 c = '\n';
         }
         Tell(io_, Utf8(text));
-        shown_.push_back(request);
         return request.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
     });
 }
 
 BoxesToStderr::~BoxesToStderr() {
     SetBoxPresenter(std::move(previous_));
-}
-
-std::vector<BoxRequest> BoxesToStderr::Take() {
-    return std::exchange(shown_, {});
 }
 
 }  // namespace corvane::cli

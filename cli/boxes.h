@@ -1,12 +1,9 @@
 #pragma once
 
-// The shared code shows its failures in message boxes (a socket error, a
-// refused login, a data file that cannot be written). corvane-cli has no
-// windows: while a BoxesToStderr lives, each box is a message on standard error
-// instead, and is kept so that the command can tell what went wrong. A box
-// that asks a question is answered No.
-
-#include <vector>
+// corvane-cli has no windows. The shared code tells what it has to in its
+// outcomes, but should a box be shown all the same while a BoxesToStderr
+// lives, it is a message on standard error instead, never a window or a
+// failure. A box that asks a question is answered No.
 
 #include "cli/cli_io.h"
 #include "platform/dialogs.h"
@@ -20,13 +17,9 @@ class BoxesToStderr {
     BoxesToStderr(const BoxesToStderr&) = delete;
     BoxesToStderr& operator=(const BoxesToStderr&) = delete;
 
-    // The boxes shown since the last call.
-    std::vector<BoxRequest> Take();
-
   private:
     CliStreams& io_;
     BoxPresenter previous_;
-    std::vector<BoxRequest> shown_;
 };
 
 }  // namespace corvane::cli

@@ -131,7 +131,7 @@ const CommandSpec& RequireCommand(const QStringList& args, qsizetype first, qsiz
 }
 
 ExitStatus RunCommand(const CommandSpec& spec, const QStringList& rest, CliStreams& io,
-                      const SettingsEnvironment& environment, BoxesToStderr& boxes) {
+                      const SettingsEnvironment& environment) {
     const std::string name = CommandName(spec);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
@@ -150,12 +150,11 @@ ExitStatus RunCommand(const CommandSpec& spec, const QStringList& rest, CliStrea
         throw CliError(ExitStatus::Usage, name + ": unexpected argument '" +
                                               parser.positionalArguments().first().toStdString() +
                                               "'; " + UsageHint(name));
-    CommandContext context{io, parser, environment, boxes};
+    CommandContext context{io, parser, environment};
     return spec.run(context);
 }
 
-ExitStatus Run(const QStringList& args, CliStreams& io, const SettingsEnvironment& environment,
-               BoxesToStderr& boxes) {
+ExitStatus Run(const QStringList& args, CliStreams& io, const SettingsEnvironment& environment) {
     qsizetype first = 1;
     // The program's own options come before the command.
     for (; first < args.size() && args[first].startsWith('-'); ++first) {
@@ -179,20 +178,21 @@ ExitStatus Run(const QStringList& args, CliStreams& io, const SettingsEnvironmen
         }
         qsizetype used = 0;
         const CommandSpec& spec = RequireCommand(args, first + 1, used);
-        return RunCommand(spec, {QStringLiteral("--help")}, io, environment, boxes);
+        return RunCommand(spec, {QStringLiteral("--help")}, io, environment);
     }
     qsizetype used = 0;
     const CommandSpec& spec = RequireCommand(args, first, used);
-    return RunCommand(spec, args.mid(first + used), io, environment, boxes);
+    return RunCommand(spec, args.mid(first + used), io, environment);
 }
 
 }  // namespace
 
 int RunCli(const QStringList& arguments, CliStreams& io, const SettingsEnvironment& environment) {
-    // Boxes the shared code would show become messages on standard error.
+    // The shared code tells what it has to in its outcomes; a box shown all the
+    // same becomes a message on standard error rather than a window.
     BoxesToStderr boxes(io);
     try {
-        return ToInt(Run(arguments, io, environment, boxes));
+        return ToInt(Run(arguments, io, environment));
     } catch (const CliError& error) {
         Tell(io, error.what());
         return ToInt(error.Status());

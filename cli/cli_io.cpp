@@ -6,6 +6,8 @@
 #include <iostream>
 #include <iterator>
 
+#include "platform/win1252.h"
+
 namespace corvane::cli {
 
 namespace {
@@ -50,6 +52,18 @@ CliStreams ProcessStreams() {
 
 void Tell(CliStreams& io, const std::string& text) {
     io.err << kProgramName << ": " << text << "\n" << std::flush;
+}
+
+void TellNotices(CliStreams& io, const Notices& notices) {
+    for (const Notice& notice : notices) {
+        // Lines in a box are separated by CR.
+        std::string text = ToQString(notice.Text).toUtf8().toStdString();
+        for (char& c : text) {
+            if (c == '\r')
+                c = '\n';
+        }
+        Tell(io, text);
+    }
 }
 
 }  // namespace corvane::cli

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/notice.h"
+
 namespace corvane::cli {
 
 // The program's name at the start of every message it prints.
@@ -32,5 +34,9 @@ CliStreams ProcessStreams();
 
 // "corvane-cli: <text>" on standard error, a line of its own.
 void Tell(CliStreams& io, const std::string& text);
+
+// What the shared code has to tell the user (a window would show each in a
+// box), each on standard error as Tell does.
+void TellNotices(CliStreams& io, const Notices& notices);
 
 }  // namespace corvane::cli

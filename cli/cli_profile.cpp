@@ -38,9 +38,11 @@ class SharedLock {
 
 }  // namespace
 
-CliProfile ReadProfile(const SettingsEnvironment& environment) {
+CliProfile ReadProfile(const SettingsEnvironment& environment, CliStreams& io) {
     CliProfile profile;
-    profile.firstRun = ReadSettings(profile.settings, environment);
+    const SettingsLoad load = ReadSettings(profile.settings, environment);
+    TellNotices(io, load.Told);
+    profile.firstRun = load.FirstRun;
     return profile;
 }
 
@@ -65,7 +67,7 @@ std::vector<std::string> ReadDataEntries(const std::string& dataFolder,
 }
 
 DataList ReadDataList(const std::string& dataFolder, const std::string& fileName) {
-    DataList list(fileName);
+    DataList list(fileName, dataFolder);
     list.Assign(ReadDataEntries(dataFolder, fileName));
     return list;
 }

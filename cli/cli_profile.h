@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "contacts/data_files.h"
+#include "cli/cli_io.h"
 #include "session/server_channel.h"
 #include "settings/app_settings.h"
 #include "settings/settings_store.h"
+#include "storage/data_files.h"
 
 namespace corvane::cli {
 
@@ -22,7 +23,7 @@ struct CliProfile {
 
 // The settings in effect (ReadSettings). A value that cannot be read is told on
 // standard error and left out, as the desktop program does.
-CliProfile ReadProfile(const SettingsEnvironment& environment);
+CliProfile ReadProfile(const SettingsEnvironment& environment, CliStreams& io);
 
 // The entries of a data file as it is now, read under its lock when the lock
 // file exists; none when there is no file. Throws CliError (66) when the file

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/boxes.h"
 #include "cli/cli_io.h"
 #include "cli/exit_status.h"
 #include "settings/settings_store.h"
@@ -35,8 +34,6 @@ struct CommandContext {
     const QCommandLineParser& options;
     // Where the settings and the data are found.
     const SettingsEnvironment& environment;
-    // The boxes the shared code showed, as messages on standard error.
-    BoxesToStderr& boxes;
 };
 
 struct CommandSpec {

@@ -6,11 +6,11 @@
 #include <unordered_set>
 
 #include "cli/output.h"
-#include "contacts/comma_text.h"
-#include "contacts/recipient_lists.h"
-#include "messaging/number_rules.h"
 #include "platform/ascii_text.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
+#include "storage/phone_number.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane::cli {
 

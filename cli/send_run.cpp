@@ -10,17 +10,6 @@ namespace corvane::cli {
 
 namespace {
 
-// The data files' own box when a save failed.
-constexpr std::string_view kWriteErrorText = "Error writing to data file";
-
-bool LogWriteFailed(const std::vector<BoxRequest>& boxes) {
-    for (const BoxRequest& box : boxes) {
-        if (std::string_view(box.text).substr(0, kWriteErrorText.size()) == kWriteErrorText)
-            return true;
-    }
-    return false;
-}
-
 ServerFailure Interrupted(int signal) {
     return {signal == SIGTERM ? ExitStatus::Terminated : ExitStatus::Interrupted,
             signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"};
@@ -42,13 +31,16 @@ const char* StatusWord(DeliveryStatus status) {
     return "error";
 }
 
-SendSummary SendMessages(ServerChannel& channel, const SendJob& job, BoxesToStderr& boxes,
+SendSummary SendMessages(ServerChannel& channel, const SendJob& job,
                          const std::function<void(const RecipientOutcome&)>& report) {
     SendSummary summary;
-    // Loaded whole so that each save appends to what the file holds, and keeps
-    // what another program appends meanwhile.
-    DataList log(kLogFileName);
-    LoadDataFile(log, job.DataFolder);
+    // Each accepted message is appended to the log as it stands then, keeping
+    // what another program appends meanwhile; the log is not read in first.
+    DataList log(kLogFileName, job.DataFolder);
+    const LoadOutcome loaded = OpenDataFileForAppending(log, job.DataFolder);
+    if (loaded.Status == LoadStatus::Unreadable)
+        throw CliError(ExitStatus::IoError, "the message log " + log.Path() + " cannot be read: " +
+                                                loaded.Error + "; nothing sent");
     // The first failure of a message that did not get through, for the exit
     // status when no message did.
     std::optional<ExitStatus> firstFailure;
@@ -78,17 +70,16 @@ SendSummary SendMessages(ServerChannel& channel, const SendJob& job, BoxesToStde
         request.SignatureSuffix = job.SignatureSuffix;
         request.DefaultCountryCode = job.DefaultCountryCode;
         request.SenderNumber = job.SenderNumber;
-        boxes.Take();
-        const MessageOutcome sent = SendOneMessage(channel, log, job.DataFolder, request);
-        const std::vector<BoxRequest> shown = boxes.Take();
-        outcome.Reply = channel.LastReply;
+        MessageOutcome sent = SendOneMessage(channel, log, request);
+        outcome.Told = std::move(sent.Told);
+        outcome.Reply = channel.LastReply();
 
         switch (sent.Status) {
             case MessageStatus::Accepted:
                 outcome.Status = DeliveryStatus::Accepted;
                 outcome.MessageId = sent.MessageId;
                 ++summary.Accepted;
-                if (LogWriteFailed(shown)) {
+                if (sent.LogNotSaved) {
                     // Accepted but not recorded: the next message would be lost
                     // to the log as well.
                     summary.Stopped = ServerFailure{
@@ -98,7 +89,7 @@ SendSummary SendMessages(ServerChannel& channel, const SendJob& job, BoxesToStde
                 }
                 break;
             case MessageStatus::LoginFailed: {
-                const ServerFailure failure = LoginFailure(shown, channel.LastReply);
+                const ServerFailure failure = LoginFailure(sent.Session, outcome.Reply);
                 outcome.Error = failure.Text;
                 ++summary.Errors;
                 firstFailure = firstFailure.value_or(failure.Status);
@@ -122,9 +113,7 @@ SendSummary SendMessages(ServerChannel& channel, const SendJob& job, BoxesToStde
         report(outcome);
     }
 
-    if (channel.SocketConnected)
-        channel.SendLine("QUIT");
-    channel.CloseSocket();
+    channel.Quit();
 
     const std::size_t toSend = job.Recipients.size() - summary.Duplicates;
     if (summary.Stopped && (summary.Stopped->Status == ExitStatus::Interrupted ||

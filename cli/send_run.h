@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/boxes.h"
 #include "cli/exit_status.h"
 #include "cli/recipients.h"
 #include "cli/server_failure.h"
-#include "contacts/data_files.h"
 #include "session/server_channel.h"
 #include "settings/app_settings.h"
+#include "storage/data_files.h"
 
 namespace corvane::cli {
 
@@ -33,6 +32,9 @@ struct RecipientOutcome {
     long MessageId = 0;  // of an accepted message
     std::string Reply;   // the gateway's reply line (Windows-1252); empty when none came
     std::string Error;   // why an error: what failed, or why it was not sent (UTF-8)
+    // What the exchange had to tell the user (socket errors, a refused login, a
+    // log that could not be saved), before this outcome.
+    Notices Told;
 };
 
 struct SendJob {
@@ -57,7 +59,8 @@ struct SendSummary {
     ExitStatus Status = ExitStatus::Ok;
 };
 
-SendSummary SendMessages(ServerChannel& channel, const SendJob& job, BoxesToStderr& boxes,
+// Throws CliError (74) before anything is sent when the log cannot be read.
+SendSummary SendMessages(ServerChannel& channel, const SendJob& job,
                          const std::function<void(const RecipientOutcome&)>& report);
 
 }  // namespace corvane::cli

@@ -5,23 +5,23 @@
 
 namespace corvane::cli {
 
-namespace {
-// The login's own box when the connection or the greeting failed.
-constexpr const char* kNoConnectionText = "Can't open connection to the server";
-}  // namespace
-
-ServerFailure LoginFailure(const std::vector<BoxRequest>& boxes, const std::string& lastReply) {
-    for (const BoxRequest& box : boxes) {
-        if (box.text == kNoConnectionText)
+ServerFailure LoginFailure(SessionFailure failure, const std::string& lastReply) {
+    switch (failure) {
+        case SessionFailure::NoConnection:
+            return {ExitStatus::Unavailable, "cannot connect to the gateway"};
+        case SessionFailure::NoGreeting:
             return {ExitStatus::Unavailable,
-                    "cannot connect to the gateway, or it did not greet as a gateway does"};
+                    "the gateway did not greet as a gateway does: " +
+                        (lastReply.empty() ? std::string("nothing in time") : Utf8(lastReply))};
+        case SessionFailure::Refused:
+            return {ExitStatus::NoPermission, "the gateway refused the login: " + Utf8(lastReply)};
+        case SessionFailure::NoAnswer:
+            return ReplyFailure(lastReply);
+        case SessionFailure::ShutDown:
+        case SessionFailure::None:
+            break;
     }
-    // The login shows the gateway's last answer when it refused the login.
-    for (const BoxRequest& box : boxes) {
-        if (box.kind == BoxKind::Message)
-            return {ExitStatus::NoPermission, "the gateway refused the login: " + Utf8(box.text)};
-    }
-    return ReplyFailure(lastReply);
+    return {ExitStatus::Software, "the connection to the gateway was closed"};
 }
 
 ServerFailure ReplyFailure(const std::string& lastReply) {

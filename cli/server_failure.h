@@ -5,10 +5,9 @@
 // makes no sense (76), the login refused (77).
 
 #include <string>
-#include <vector>
 
 #include "cli/exit_status.h"
-#include "platform/dialogs.h"
+#include "session/server_channel.h"
 
 namespace corvane::cli {
 
@@ -17,8 +16,8 @@ struct ServerFailure {
     std::string Text;  // UTF-8
 };
 
-// Why a login failed, from the boxes it showed and the last line it read.
-ServerFailure LoginFailure(const std::vector<BoxRequest>& boxes, const std::string& lastReply);
+// Why there was no logged-in connection, with the last line the login read.
+ServerFailure LoginFailure(SessionFailure failure, const std::string& lastReply);
 
 // A reply line that was not the answer awaited: nothing in time, or a line
 // without a reply code.

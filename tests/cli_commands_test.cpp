@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 #include <filesystem>
 
-#include "contacts/data_files.h"
 #include "platform/registry_file.h"
 #include "settings/settings_store.h"
+#include "storage/data_files.h"
 #include "tests/cli_support/cli_user.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_profile.h"
@@ -171,14 +171,14 @@ TEST(CliConfig, WritesWhatTheSetupDialogWritesTheSameWay) {
     test::TempProfile desktop;
     desktop.Environment().iniPath.clear();
     AppSettings settings;
-    ASSERT_TRUE(LoadSettings(settings, desktop.Environment()));
+    ASSERT_TRUE(LoadSettings(settings, desktop.Environment()).FirstRun);
     settings.ServerIPAddress = "gw.example.net";
     settings.ServerIPPort = 2710;
     settings.ServerLoginName = "ann";
     settings.ServerPassword = "s3cr\xe9t";
     settings.DefaultCountryCode = "353";
     settings.Signature = "Ann \"A\"";
-    ASSERT_TRUE(SaveSettings(settings, desktop.Environment().registryPath));
+    ASSERT_TRUE(SaveSettings(settings, desktop.Environment().registryPath).Saved);
     EXPECT_EQ(RegistryText(user.Root(), user.Profile().Environment().registryPath),
               RegistryText(desktop.Root(), desktop.Environment().registryPath));
     EXPECT_TRUE(std::filesystem::is_directory(user.DataFolder()));
@@ -204,7 +204,7 @@ TEST(CliConfig, ChangesOneValueAndKeepsTheOthers) {
     user.StoreString("Signature", "Ops");
     ASSERT_EQ(user.Run({"config", "--port", "9"}).status, 0);
     AppSettings settings;
-    LoadSettings(settings, user.Profile().Environment());
+    EXPECT_TRUE(LoadSettings(settings, user.Profile().Environment()).Told.empty());
     EXPECT_EQ(settings.ServerIPPort, 9);
     EXPECT_EQ(settings.ServerIPAddress, "127.0.0.1");
     EXPECT_EQ(settings.ServerPassword, "s3cret");

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 
 namespace corvane::cli {
 namespace {

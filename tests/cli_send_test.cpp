@@ -16,10 +16,10 @@
 #include <map>
 #include <set>
 
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
-#include "messaging/send_records.h"
 #include "platform/clock.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
+#include "storage/log_entry.h"
 #include "tests/cli_support/cli_user.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gateway_fixture.h"
@@ -265,7 +265,14 @@ TEST_F(CliSendTest, EachFailureEndsWithItsExitStatus) {
          69, "cannot connect to the gateway", 0, false},
         {"69: a greeting that is no gateway's",
          [](CliUser& u) { u.Server().Faults().refuse_greeting = true; }, toStaff, 69,
-         "did not greet as a gateway does", 0, true},
+         "did not greet as a gateway does: 421 Service not available, closing", 0, true},
+        {"74: no data folder to keep the log in",
+         [](CliUser& u) { u.StoreString("DBName", u.Root() + "/gone/Data"); },
+         {"send", "--to", "07700 900123", "-m", "Hello"},
+         74,
+         "cannot be written",
+         0,
+         false},
         {"76: a reply without a code",
          [](CliUser& u) { u.Server().ScriptReply("MESS", {"hello there"}); }, toStaff, 76,
          "makes no sense: hello there", 0, true},
@@ -422,7 +429,7 @@ TEST_F(CliSendTest, TwoProgramsAppendingToTheLogAtOnceLoseAndTearNothing) {
                    user.Environment());
     ASSERT_TRUE(test::RunUntil([&] { return !user.Server().Messages().empty(); }, 60'000));
 
-    DataList desktopLog(kLogFileName);
+    DataList desktopLog(kLogFileName, user.DataFolder());
     LoadDataFile(desktopLog, user.DataFolder());
     int written = 0;
     test::Later later;
@@ -432,7 +439,7 @@ TEST_F(CliSendTest, TwoProgramsAppendingToTheLogAtOnceLoseAndTearNothing) {
                 return;
             desktopLog.Append(BuildLogEntry(1'000'000 + written, CurrentClock().LocalNow(),
                                             "Desk " + std::to_string(written), "desk message"));
-            SaveDataFile(desktopLog, user.DataFolder());
+            EXPECT_TRUE(SaveDataFile(desktopLog).Saved());
             ++written;
         },
         2);

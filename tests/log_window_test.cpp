@@ -24,6 +24,7 @@
 #include "platform/registry_file.h"
 #include "platform/ui/panel_status_bar.h"
 #include "settings/settings_store.h"
+#include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/gateway_fixture.h"
@@ -135,7 +136,7 @@ TEST_F(LogWindowTest, ShowingAsksAboutPendingEntriesAndShowsTheWholeLog) {
     EXPECT_EQ(program.LogFileLines(), expected);
     EXPECT_EQ(program.Server().ReceivedCommands().back(), "CLOG 4,3,2");
     EXPECT_EQ(form.StatusBar1->PanelText(1), "");
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
 }
 
 TEST_F(LogWindowTest, AnEmptyLogMakesNoConnectionAndTheRowButtonsDoNoHarm) {
@@ -152,7 +153,7 @@ TEST_F(LogWindowTest, AnEmptyLogMakesNoConnectionAndTheRowButtonsDoNoHarm) {
     });
 
     EXPECT_EQ(program.Server().ConnectionsAccepted(), connectionsAtStart);
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
     EXPECT_TRUE(program.LogFileLines().empty());
 }
 
@@ -286,6 +287,43 @@ TEST_F(LogWindowTest, AFailedSaveIsReportedAndLosesNothing) {
     EXPECT_EQ(program.LogFileLines(), form.State().LogList.Entries());
 }
 
+// Another program (corvane-cli) appends to Log.dat while this one runs: its
+// messages show after a refresh, next to this program's own changes.
+TEST_F(LogWindowTest, MessagesAnotherProgramLoggedShowAfterARefresh) {
+    TForm1& form = Start({Entry(1, "SENT")});
+    program.Server().ScriptReply("CLOG", {"265 End of log"});
+    const auto appendOutside = [&](const std::string& entry) {
+        DataList other(kLogFileName);
+        ASSERT_EQ(OpenDataFileForAppending(other, program.DataFolder()).Status, LoadStatus::Loaded);
+        other.Append(entry);
+        ASSERT_TRUE(SaveDataFile(other).Saved());
+    };
+
+    OpenLog([&](Tsmslog& log) {
+        EXPECT_EQ(Column(log, 0), QStringList{"1"});
+        appendOutside(Entry(2, "QUEUED"));
+        PressRefresh(log);
+        EXPECT_EQ(Column(log, 0), (QStringList{"1", "2"}));
+        // The gateway is asked about the other program's message too.
+        const std::string clog = program.Server().ReceivedCommands().back();
+        EXPECT_EQ(clog.rfind("CLOG ", 0), 0u) << clog;
+        EXPECT_NE(clog.find('2'), std::string::npos) << clog;
+    });
+
+    // A change of this program's own that is not saved yet (as a failed save
+    // leaves it) is kept on top of what the other program added.
+    form.State().LogList.Set(0, Entry(1, "RECEIVED", "05 May 2008 14:04:00"));
+    appendOutside(Entry(3, "QUEUED"));
+    OpenLog([&](Tsmslog& log) {
+        EXPECT_EQ(Column(log, 0), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(Column(log, 2), (QStringList{"RECEIVED", "QUEUED", "QUEUED"}));
+    });
+    const Texts expected{Entry(1, "RECEIVED", "05 May 2008 14:04:00"), Entry(2, "QUEUED"),
+                         Entry(3, "QUEUED")};
+    EXPECT_EQ(form.State().LogList.Entries(), expected);
+    EXPECT_EQ(program.LogFileLines(), expected);
+}
+
 TEST_F(LogWindowTest, AFailedLoginIsToldAndTheLogStillShows) {
     program.StoreScrambled("ServerPassword", "wrong");
     Start({Entry(1, "QUEUED")});
@@ -298,7 +336,7 @@ TEST_F(LogWindowTest, AFailedLoginIsToldAndTheLogStillShows) {
         EXPECT_EQ(shown[1].title, "Corvane");
         EXPECT_EQ(Column(log, 2), QStringList{"QUEUED"});
     });
-    EXPECT_FALSE(program.Windows().State.Channel.SocketConnected);
+    EXPECT_FALSE(program.Windows().State.Channel.IsConnected());
 }
 
 TEST_F(LogWindowTest, WhileTheGatewayIsAwaitedTheWindowCannotBeClosedOrRefreshed) {

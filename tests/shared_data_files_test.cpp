@@ -2,9 +2,11 @@
 // read-modify-write under the file's lock, so nothing another writer added or
 // changed is lost, and no entry is torn or written twice.
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,9 +15,11 @@
 #include <string>
 #include <thread>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -59,7 +63,7 @@ TEST_F(SharedDataFiles, TwoWritersAppendingAtOnceLoseNothing) {
             log.Append(std::string(1, who) + std::to_string(i) +
                        ",\"05 May 2008 14:03:09\",QUEUED,," +
                        "\"Front Desk\",\"a message long enough to be written in pieces\"");
-            SaveDataFile(log, Folder());
+            test::SaveShown(log, Folder());
         }
         return log.Entries();
     };
@@ -87,10 +91,10 @@ TEST_F(SharedDataFiles, EntryAppendedOutsideBetweenTwoSavesStays) {
     DataList log(kLogFileName);
     LoadDataFile(log, Folder());
     log.Append("1,a");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     AppendOutside(log, "90,theirs");
     log.Append("2,b");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     EXPECT_EQ(OnDisk(log), (Entries{"1,a", "90,theirs", "2,b"}));
     EXPECT_EQ(log.Entries(), OnDisk(log));
 }
@@ -105,7 +109,7 @@ TEST_F(SharedDataFiles, ChangesInPlaceOnBothSidesAreAllKept) {
     log.Set(1, "2,RECEIVED");
     log.Set(2, "3,RECEIVED");
     log.Append("5,QUEUED");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     const Entries expected = {"3,RECEIVED", "1,SENT", "2,RECEIVED", "4,QUEUED", "5,QUEUED"};
     EXPECT_EQ(OnDisk(log), expected);
     EXPECT_EQ(log.Entries(), expected);
@@ -113,7 +117,7 @@ TEST_F(SharedDataFiles, ChangesInPlaceOnBothSidesAreAllKept) {
     // Both sides changed the same entry: this list's change is applied on top.
     WriteOutside(log, "3,FAILED\r\n1,SENT\r\n2,RECEIVED\r\n4,QUEUED\r\n5,QUEUED\r\n");
     log.Set(0, "3,SENTR");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     EXPECT_EQ(OnDisk(log), (Entries{"3,SENTR", "1,SENT", "2,RECEIVED", "4,QUEUED", "5,QUEUED"}));
 }
 
@@ -121,13 +125,13 @@ TEST_F(SharedDataFiles, AppendingStaysAnAppendAfterAnotherWriterAppended) {
     DataList log(kLogFileName);
     LoadDataFile(log, Folder());
     log.Append("1,a");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     AppendOutside(log, "2,theirs");
     const std::string path = PathOf(log);
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     log.Append("3,b");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);  // appended, not rewritten
@@ -141,12 +145,12 @@ TEST_F(SharedDataFiles, ListReplacedWholeKeepsTheOtherVersionAsACopy) {
     DataList book(kAddressFileName);
     WriteOutside(book, "Ann,1\r\n");
     LoadDataFile(book, Folder());
-    EXPECT_FALSE(book.ChangedOnDisk(Folder()));
+    EXPECT_FALSE(book.ChangedOnDisk());
     WriteOutside(book, "Ann,1\r\nBob,2\r\n");
-    EXPECT_TRUE(book.ChangedOnDisk(Folder()));
+    EXPECT_TRUE(book.ChangedOnDisk());
 
     book.Assign({"Ann,1", "Cy,3"});
-    SaveDataFile(book, Folder());
+    test::SaveShown(book, Folder());
 
     EXPECT_EQ(OnDisk(book), (Entries{"Ann,1", "Cy,3"}));
     const Entries shown = boxes.TakeTexts();
@@ -156,11 +160,11 @@ TEST_F(SharedDataFiles, ListReplacedWholeKeepsTheOtherVersionAsACopy) {
         "kept as ";
     ASSERT_EQ(shown[0].substr(0, prefix.size()), prefix);
     EXPECT_EQ(test::ReadFileBytes(shown[0].substr(prefix.size())), "Ann,1\r\nBob,2\r\n");
-    EXPECT_FALSE(book.ChangedOnDisk(Folder()));
+    EXPECT_FALSE(book.ChangedOnDisk());
 
     // Unchanged outside: saved without a word.
     book.Assign({"Ann,1"});
-    SaveDataFile(book, Folder());
+    test::SaveShown(book, Folder());
     EXPECT_TRUE(boxes.Take().empty());
 }
 
@@ -172,7 +176,7 @@ TEST_F(SharedDataFiles, RemovedEntryStaysRemovedAndTheOtherVersionIsKept) {
     book.Remove(0);
     AppendOutside(book, "Dee,4");
 
-    SaveDataFile(book, Folder());
+    test::SaveShown(book, Folder());
 
     // The entries after the removed one moved up: no entry is matched by its place.
     EXPECT_EQ(OnDisk(book), (Entries{"Bob,2", "Cy,3"}));
@@ -186,8 +190,95 @@ TEST_F(SharedDataFiles, FileThatAppearsBeforeTheFirstSaveIsKept) {
     LoadDataFile(log, Folder());  // no file yet
     AppendOutside(log, "7,theirs");
     log.Append("1,ours");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     EXPECT_EQ(OnDisk(log), (Entries{"7,theirs", "1,ours"}));
+}
+
+// A writer that only appends (a sender adding to the log) opens the file
+// without reading its entries, and appends to it as it stands at each save.
+TEST_F(SharedDataFiles, AnAppendingWriterAddsToTheFileWithoutReadingIt) {
+    DataList log(kLogFileName);
+    WriteOutside(log, "1,old\r\n2,old\r\n");
+    ASSERT_EQ(::chmod(PathOf(log).c_str(), 0600), 0);
+    const std::string path = PathOf(log);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    EXPECT_EQ(OpenDataFileForAppending(log, Folder()).Status, LoadStatus::Loaded);
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_FALSE(log.HasUnsavedChanges());
+    log.Append("3,a");
+    EXPECT_TRUE(log.HasUnsavedChanges());
+    test::SaveShown(log, Folder());
+    EXPECT_FALSE(log.HasUnsavedChanges());
+    log.Append("4,b");
+    test::SaveShown(log, Folder());
+    EXPECT_EQ(test::ReadFileBytes(path), "1,old\r\n2,old\r\n3,a\r\n4,b\r\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // appended, never rewritten
+
+    // Another writer appends, then this one again: both kept, in order.
+    AppendOutside(log, "90,theirs");
+    log.Append("5,c");
+    test::SaveShown(log, Folder());
+    EXPECT_EQ(OnDisk(log), (Entries{"1,old", "2,old", "3,a", "4,b", "90,theirs", "5,c"}));
+}
+
+// An append that fails (the disk is full) must never turn into a rewrite of
+// the file with only the appending writer's entries.
+TEST_F(SharedDataFiles, AnAppendingWriterThatCannotAppendLosesNothing) {
+    test::BoxRecorder boxes;
+    DataList log(kLogFileName);
+    WriteOutside(log, "1,old\r\n2,old\r\n");
+    ASSERT_EQ(::chmod(PathOf(log).c_str(), 0600), 0);
+    ASSERT_EQ(OpenDataFileForAppending(log, Folder()).Status, LoadStatus::Loaded);
+    log.Append("3,new");
+    EXPECT_THROW(log.Remove(0), std::logic_error);
+    {
+        test::FileSizeLimit full(test::ReadFileBytes(PathOf(log)).size() + 2);
+        const SaveOutcome saved = SaveDataFile(log);
+        EXPECT_EQ(saved.Failure, SaveFailure::WriteFailed);
+    }
+    EXPECT_EQ(test::ReadFileBytes(PathOf(log)), "1,old\r\n2,old\r\n");
+    // The list took the file's entries in for the whole write it tried.
+    EXPECT_EQ(log.Entries(), (Entries{"1,old", "2,old", "3,new"}));
+    // Room again: the next save writes the file's entries and the new one.
+    log.Append("4,new");
+    test::SaveShown(log, Folder());
+    EXPECT_EQ(OnDisk(log), (Entries{"1,old", "2,old", "3,new", "4,new"}));
+    EXPECT_EQ(log.Entries(), OnDisk(log));
+}
+
+TEST_F(SharedDataFiles, AnAppendingWriterReadsWholeAFileNotAsASaveLeavesIt) {
+    const std::vector<std::pair<const char*, std::string>> files{
+        {"last line without its end", "1,old\r\n2,old"},
+        {"a zero byte", std::string("1,old\r\n\0junk\r\n", 14)},
+        {"readable by others", "1,old\r\n"},
+    };
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        test::BoxRecorder boxes;
+        DataList log(kLogFileName);
+        WriteOutside(log, text);
+        ASSERT_EQ(
+            ::chmod(PathOf(log).c_str(), std::string(name) == "readable by others" ? 0644 : 0600),
+            0);
+        EXPECT_EQ(OpenDataFileForAppending(log, Folder()).Status, LoadStatus::Loaded);
+        EXPECT_EQ(log.Entries(), DataFileEntries(text));
+        log.Append("9,new");
+        test::SaveShown(log, Folder());
+        Entries expected = DataFileEntries(text);
+        expected.push_back("9,new");
+        EXPECT_EQ(OnDisk(log), expected);
+        boxes.Take();  // a damaged file's copy is told where it was kept
+    }
+    // No file yet: the first save makes it.
+    DataList fresh(kGroupFileName);
+    EXPECT_EQ(OpenDataFileForAppending(fresh, Folder()).Status, LoadStatus::Missing);
+    fresh.Append("Team,Ann");
+    test::SaveShown(fresh, Folder());
+    EXPECT_EQ(OnDisk(fresh), (Entries{"Team,Ann"}));
 }
 
 }  // namespace

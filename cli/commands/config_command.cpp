@@ -9,6 +9,7 @@
 #include "cli/command_table.h"
 #include "cli/message_text.h"
 #include "cli/output.h"
+#include "messaging/editor_rules.h"
 #include "platform/win1252.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
@@ -117,7 +118,7 @@ ExitStatus Run(CommandContext& context) {
                          options.isSet(kPasswordStdin) || options.isSet(kCountryCode) ||
                          options.isSet(kSignature);
     if (!changes) {
-        Print(context, ReadProfile(context.environment));
+        Print(context, ReadProfile(context.environment, context.io));
         return ExitStatus::Ok;
     }
     if (WantsJson(context))
@@ -163,7 +164,7 @@ ExitStatus Run(CommandContext& context) {
     // prepared, the dialog's defaults for an unset server, the values written
     // in the dialog's order.
     AppSettings settings;
-    LoadSettings(settings, context.environment);
+    TellNotices(context.io, LoadSettings(settings, context.environment).Told);
     PutServerDefaults(settings);
     if (server)
         settings.ServerIPAddress = *server;
@@ -177,7 +178,9 @@ ExitStatus Run(CommandContext& context) {
         settings.DefaultCountryCode = *countryCode;
     if (signature)
         settings.Signature = *signature;
-    if (!SaveSettings(settings, context.environment.registryPath))
+    const SettingsSave saved = SaveSettings(settings, context.environment.registryPath);
+    TellNotices(context.io, saved.Told);
+    if (!saved.Saved)
         throw CliError(ExitStatus::IoError,
                        "the settings could not be written to " + context.environment.registryPath);
     Tell(context.io, "settings saved in " + context.environment.registryPath);

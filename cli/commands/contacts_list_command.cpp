@@ -5,8 +5,8 @@
 #include "cli/cli_profile.h"
 #include "cli/command_table.h"
 #include "cli/output.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane::cli {
 namespace {
@@ -16,7 +16,7 @@ void AddOptions(QCommandLineParser& parser) {
 }
 
 ExitStatus Run(CommandContext& context) {
-    const CliProfile profile = ReadProfile(context.environment);
+    const CliProfile profile = ReadProfile(context.environment, context.io);
     const bool json = WantsJson(context);
     JsonLines jsonLines(context.io.out);
     TabbedLines textLines(context.io.out);

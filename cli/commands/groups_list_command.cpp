@@ -7,8 +7,8 @@
 #include "cli/cli_profile.h"
 #include "cli/command_table.h"
 #include "cli/output.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane::cli {
 namespace {
@@ -23,7 +23,7 @@ struct Group {
 };
 
 ExitStatus Run(CommandContext& context) {
-    const CliProfile profile = ReadProfile(context.environment);
+    const CliProfile profile = ReadProfile(context.environment, context.io);
     // The members of all entries of one name, as a send to the group takes them.
     std::vector<Group> groups;
     std::map<std::string, std::size_t> index;

@@ -18,8 +18,9 @@
 #include "cli/output.h"
 #include "cli/recipients.h"
 #include "cli/send_run.h"
-#include "contacts/data_files.h"
+#include "messaging/editor_rules.h"
 #include "settings/settings_store.h"
+#include "storage/data_files.h"
 
 namespace corvane::cli {
 namespace {
@@ -162,7 +163,7 @@ ExitStatus Run(CommandContext& context) {
     const std::vector<QString> values = RecipientValues(context);
     const QByteArray input = MessageInput(context);
 
-    const CliProfile profile = ReadProfile(context.environment);
+    const CliProfile profile = ReadProfile(context.environment, context.io);
     const AppSettings& settings = profile.settings;
     SendJob job;
     job.SignatureSuffix = context.options.isSet(QStringLiteral("no-signature"))
@@ -200,44 +201,44 @@ ExitStatus Run(CommandContext& context) {
 
     ServerChannel channel(LoginOf(settings));
     channel.SetTarget(ApplySettingsToSocket(settings));
-    const SendSummary summary =
-        SendMessages(channel, job, context.boxes, [&](const RecipientOutcome& outcome) {
-            const ResolvedRecipient& recipient = *outcome.Recipient;
-            const bool accepted = outcome.Status == DeliveryStatus::Accepted;
-            progress.Hide();
-            if (json) {
-                JsonMembers line{{"recipient", JsonText(recipient.Name)},
-                                 {"number", JsonText(recipient.Destination)},
-                                 {"status", StatusWord(outcome.Status)},
-                                 {"id", accepted ? QJsonValue(qint64(outcome.MessageId))
-                                                 : QJsonValue(QJsonValue::Null)},
-                                 {"reply", outcome.Reply.empty() ? QJsonValue(QJsonValue::Null)
-                                                                 : JsonText(outcome.Reply)}};
-                if (!outcome.Error.empty())
-                    line.emplace_back("error", QString::fromStdString(outcome.Error));
-                jsonLines.Write(line);
-            } else {
-                std::vector<std::string> fields{
-                    StatusWord(outcome.Status), Utf8(recipient.Destination),
-                    accepted ? std::to_string(outcome.MessageId) : "-", Utf8(recipient.Name)};
-                if (outcome.Status == DeliveryStatus::Refused)
-                    fields.push_back(Utf8(outcome.Reply));
-                else if (outcome.Status == DeliveryStatus::Error)
-                    fields.push_back(outcome.Error);
-                textLines.Write(fields);
-            }
-            if (outcome.Status == DeliveryStatus::Duplicate)
-                return;
-            ++handled;
-            refused += outcome.Status == DeliveryStatus::Refused ? 1 : 0;
-            failed += outcome.Status == DeliveryStatus::Error ? 1 : 0;
-            std::string line = std::to_string(handled) + "/" + std::to_string(toSend) + " sent";
-            if (refused > 0)
-                line += ", " + std::to_string(refused) + " refused";
-            if (failed > 0)
-                line += ", " + std::to_string(failed) + " failed";
-            progress.Show(line);
-        });
+    const SendSummary summary = SendMessages(channel, job, [&](const RecipientOutcome& outcome) {
+        const ResolvedRecipient& recipient = *outcome.Recipient;
+        const bool accepted = outcome.Status == DeliveryStatus::Accepted;
+        progress.Hide();
+        TellNotices(context.io, outcome.Told);
+        if (json) {
+            JsonMembers line{{"recipient", JsonText(recipient.Name)},
+                             {"number", JsonText(recipient.Destination)},
+                             {"status", StatusWord(outcome.Status)},
+                             {"id", accepted ? QJsonValue(qint64(outcome.MessageId))
+                                             : QJsonValue(QJsonValue::Null)},
+                             {"reply", outcome.Reply.empty() ? QJsonValue(QJsonValue::Null)
+                                                             : JsonText(outcome.Reply)}};
+            if (!outcome.Error.empty())
+                line.emplace_back("error", QString::fromStdString(outcome.Error));
+            jsonLines.Write(line);
+        } else {
+            std::vector<std::string> fields{StatusWord(outcome.Status), Utf8(recipient.Destination),
+                                            accepted ? std::to_string(outcome.MessageId) : "-",
+                                            Utf8(recipient.Name)};
+            if (outcome.Status == DeliveryStatus::Refused)
+                fields.push_back(Utf8(outcome.Reply));
+            else if (outcome.Status == DeliveryStatus::Error)
+                fields.push_back(outcome.Error);
+            textLines.Write(fields);
+        }
+        if (outcome.Status == DeliveryStatus::Duplicate)
+            return;
+        ++handled;
+        refused += outcome.Status == DeliveryStatus::Refused ? 1 : 0;
+        failed += outcome.Status == DeliveryStatus::Error ? 1 : 0;
+        std::string line = std::to_string(handled) + "/" + std::to_string(toSend) + " sent";
+        if (refused > 0)
+            line += ", " + std::to_string(refused) + " refused";
+        if (failed > 0)
+            line += ", " + std::to_string(failed) + " failed";
+        progress.Show(line);
+    });
     progress.Finish();
 
     if (summary.Stopped)

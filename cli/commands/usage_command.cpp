@@ -28,17 +28,17 @@ QJsonValue Figure(const std::string& value) {
 }
 
 ExitStatus Run(CommandContext& context) {
-    const CliProfile profile = ReadProfile(context.environment);
+    const CliProfile profile = ReadProfile(context.environment, context.io);
     const AppSettings& settings = profile.settings;
     RequireServer(settings);
 
     ServerChannel channel(LoginOf(settings));
     channel.SetTarget(ApplySettingsToSocket(settings));
-    context.boxes.Take();
     const QueryOutcome outcome = RunAccountQuery(channel, kUsageQuery);
+    TellNotices(context.io, outcome.Told);
     switch (outcome.Status) {
         case QueryStatus::LoginFailed: {
-            const ServerFailure failure = LoginFailure(context.boxes.Take(), channel.LastReply);
+            const ServerFailure failure = LoginFailure(outcome.Session, channel.LastReply());
             channel.CloseSocket();
             throw CliError(failure.Status, failure.Text);
         }

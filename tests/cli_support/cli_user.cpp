@@ -8,9 +8,9 @@
 
 #include "cli/cli_app.h"
 #include "cli/cli_io.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "settings/settings_store.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gateway_fixture.h"
 
@@ -73,11 +73,11 @@ void CliUser::StoreInteger(const std::string& name, int value) {
 void CliUser::WriteDataFile(const std::string& fileName,
                             const std::vector<std::vector<std::string>>& entries) {
     std::filesystem::create_directories(DataFolder());
-    DataList list(fileName);
+    DataList list(fileName, DataFolder());
     LoadDataFile(list, DataFolder());
     for (const std::vector<std::string>& fields : entries)
         list.Append(JoinCommaText(fields));
-    SaveDataFile(list, DataFolder());
+    EXPECT_TRUE(SaveDataFile(list).Saved());
 }
 
 std::vector<std::string> CliUser::LogLines() const {
