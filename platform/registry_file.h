@@ -53,6 +53,9 @@ class Registry {
     void WriteString(const std::string& name, const std::string& value);
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteBinaryData(const std::string& name, const std::string& data);
+    // Removes the value from the file at once; nothing happens when it is not
+    // there. Throws RegistryError when the file cannot be saved without it.
+    void DeleteValue(const std::string& name);
 
   private:
     const RegistryValue& Find(const std::string& name, RegistryType type) const;

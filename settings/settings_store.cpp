@@ -70,6 +70,9 @@ void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, 
                   [&] { settings.ServerLoginName = r.ReadString("ServerLoginName"); });
         ReadValue(r, "ServerPassword",
                   [&] { settings.ServerPassword = ReadScrambledValue(r, "ServerPassword"); });
+        // Without a value in the file, the password is the keyring's to give.
+        settings.PasswordInKeyring = !r.ValueExists("ServerPassword");
+        settings.PasswordUnread = settings.PasswordInKeyring;
         haveCountryCode = ReadValue(r, "DefaultCountryCode", [&] {
             settings.DefaultCountryCode = r.ReadString("DefaultCountryCode");
         });
@@ -166,7 +169,10 @@ bool SaveSettings(const AppSettings& settings, const std::string& registryPath) 
         registry.WriteInteger("ServerIPPort", settings.ServerIPPort);
         registry.WriteString("Signature", settings.Signature);
         registry.WriteString("ServerLoginName", settings.ServerLoginName);
-        WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
+        if (settings.PasswordInKeyring)
+            registry.DeleteValue("ServerPassword");
+        else
+            WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
         registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
     });
 }

@@ -68,8 +68,9 @@ SocketTarget ApplySettingsToSocket(const AppSettings& settings);
 
 // The setup dialog's writer: stores the server address, port, signature, login
 // name, password (scrambled) and country code under the settings key, in that
-// order. A value that cannot be written is shown in the exception box and ends
-// the writing; false then.
+// order; a password kept in the keyring is removed from the file instead. A
+// value that cannot be written is shown in the exception box and ends the
+// writing; false then.
 bool SaveSettings(const AppSettings& settings, const std::string& registryPath);
 
 // The sender number dialog's writer: "SenderNumber", scrambled. False after

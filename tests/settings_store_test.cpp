@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/registry_file.h"
 #include "platform/support.h"
@@ -291,6 +292,46 @@ TEST_F(SettingsStoreTest, ScrambledValueOverFiftyBytesIsShown) {
     EXPECT_EQ(settings_.ServerPassword, "");
     EXPECT_EQ(settings_.SenderNumber, std::string(50, '7'));
     EXPECT_EQ(settings_.DefaultCountryCode, "353");
+}
+
+// A settings file with a password keeps it there; one without leaves the
+// password to the keyring, not yet read. A value the load cannot read still marks
+// the file as the password's place, so nothing reads past it into the keyring.
+TEST_F(SettingsStoreTest, ThePasswordIsTheFilesWhileTheFileHoldsOne) {
+    struct Case {
+        const char* name;
+        std::function<void(Registry&)> store;
+        bool inKeyring;
+    };
+    const Case cases[] = {
+        {"stored", [](Registry& r) { WriteScrambledValue(r, "ServerPassword", "pw"); }, false},
+        {"empty", [](Registry& r) { WriteScrambledValue(r, "ServerPassword", ""); }, false},
+        {"unreadable", [](Registry& r) { r.WriteString("ServerPassword", "pw"); }, false},
+        {"none", [](Registry& r) { r.WriteString("ServerLoginName", "ann"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(env_.registryPath);
+        WithSettings(c.store);
+        test::BoxRecorder boxes;
+        Load();
+        EXPECT_EQ(settings_.PasswordInKeyring, c.inKeyring);
+        EXPECT_EQ(settings_.PasswordUnread, c.inKeyring);
+        boxes.TakeTexts();  // the unreadable value is shown, as any other
+    }
+}
+
+TEST_F(SettingsStoreTest, SavingWritesThePasswordOnlyWhereTheFileKeepsIt) {
+    AppSettings settings;
+    settings.ServerPassword = "s3cret";
+    for (const bool inKeyring : {false, true, false}) {
+        settings.PasswordInKeyring = inKeyring;
+        ASSERT_TRUE(SaveSettings(settings, env_.registryPath));
+        WithSettings([&](Registry& r) {
+            EXPECT_EQ(r.ValueExists("ServerPassword"), !inKeyring) << inKeyring;
+            EXPECT_EQ(r.ValueExists("ServerLoginName"), true);
+        });
+    }
 }
 
 TEST(SettingsEnvironment, TakesTheFoldersOfTheDesktopAndTheProgramFile) {
