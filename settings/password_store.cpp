@@ -113,7 +113,7 @@ bool RemoveFileValue(const std::string& registryPath) {
                            [](Registry& registry) { registry.DeleteValue("ServerPassword"); });
 }
 
-LoginPassword Refused(const std::string& path, const std::string& why) {
+PasswordLookup Refused(const std::string& path, const std::string& why) {
     return {{}, std::string(kPasswordFileVariable) + ": " + path + ": " + why};
 }
 
@@ -218,7 +218,7 @@ bool TakeNoKeyringNotice(const std::string& registryPath) {
     return first;
 }
 
-LoginPassword PasswordForLogin(AppSettings& settings, const std::string& registryPath,
+PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& registryPath,
                                PasswordFileUse use) {
     if (use == PasswordFileUse::Honour && !qEnvironmentVariableIsEmpty(kPasswordFileVariable))
         return ReadPasswordFile(QFile::encodeName(qEnvironmentVariable(kPasswordFileVariable))
@@ -236,7 +236,7 @@ LoginPassword PasswordForLogin(AppSettings& settings, const std::string& registr
     return {{}, "The password cannot be read from the keyring: " + read.reason};
 }
 
-LoginPassword ReadPasswordFile(const std::string& path) {
+PasswordLookup ReadPasswordFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return Refused(path, std::strerror(errno));

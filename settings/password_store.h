@@ -83,7 +83,7 @@ bool TakeNoKeyringNotice(const std::string& registryPath);
 // the desktop program does not.
 enum class PasswordFileUse { Ignore, Honour };
 
-struct LoginPassword {
+struct PasswordLookup {
     std::string password;
     // Set when there is no password to send; the login is not to be tried.
     // Never holds the password.
@@ -95,12 +95,12 @@ struct LoginPassword {
 // file's while it keeps one; the keyring's. When the keyring cannot answer, the
 // password the program last had from it; a problem when it never had one. A
 // keyring answer brings settings.ServerPassword up to date.
-LoginPassword PasswordForLogin(AppSettings& settings, const std::string& registryPath,
+PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& registryPath,
                                PasswordFileUse use);
 
 // The password in a password file: its first line (without CR LF), UTF-8 or
 // else Windows-1252. Refused with a problem unless it is a regular file owned by
 // the user that no one else may read or write.
-LoginPassword ReadPasswordFile(const std::string& path);
+PasswordLookup ReadPasswordFile(const std::string& path);
 
 }  // namespace corvane

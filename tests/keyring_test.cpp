@@ -68,7 +68,7 @@ class KeyringTest : public ::testing::Test {
         EXPECT_TRUE(server.Listen()) << server.ErrorText();
         std::string problem;
         ServerChannel channel([&] {
-            LoginPassword password = PasswordForLogin(settings, settingsFile, use);
+            PasswordLookup password = PasswordForLogin(settings, settingsFile, use);
             problem = password.problem;
             return LoginValues{"ann", password.password};
         });

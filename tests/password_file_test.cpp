@@ -44,7 +44,7 @@ TEST_F(PasswordFileTest, ThePrivateFilesFirstLineIsThePassword) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        const LoginPassword read = ReadPasswordFile(Write(c.bytes, c.mode));
+        const PasswordLookup read = ReadPasswordFile(Write(c.bytes, c.mode));
         EXPECT_EQ(read.problem, "");
         EXPECT_EQ(read.password, c.password);
     }
@@ -54,7 +54,7 @@ TEST_F(PasswordFileTest, AFileOthersMayReadOrChangeIsRefused) {
     for (const mode_t mode : {0644, 0640, 0604, 0620, 0602, 0660}) {
         SCOPED_TRACE(mode);
         const std::string path = Write("s3cret\n", mode);
-        const LoginPassword read = ReadPasswordFile(path);
+        const PasswordLookup read = ReadPasswordFile(path);
         EXPECT_EQ(read.password, "");
         char octal[8];
         std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
@@ -89,7 +89,7 @@ TEST_F(PasswordFileTest, TheLoginTakesTheFileOnlyWhereHonoured) {
 
     // Refused, it is not quietly passed over for another password.
     chmod(path.c_str(), 0644);
-    const LoginPassword refused = PasswordForLogin(settings, "", PasswordFileUse::Honour);
+    const PasswordLookup refused = PasswordForLogin(settings, "", PasswordFileUse::Honour);
     EXPECT_EQ(refused.password, "");
     EXPECT_NE(refused.problem, "");
 
@@ -102,7 +102,7 @@ TEST_F(PasswordFileTest, TheLoginTakesTheFileOnlyWhereHonoured) {
     EXPECT_EQ(PasswordForLogin(settings, "", PasswordFileUse::Honour).password, "from settings");
     settings.PasswordUnread = true;
     settings.ServerPassword.clear();
-    const LoginPassword unread = PasswordForLogin(settings, "", PasswordFileUse::Honour);
+    const PasswordLookup unread = PasswordForLogin(settings, "", PasswordFileUse::Honour);
     EXPECT_EQ(unread.password, "");
     EXPECT_EQ(unread.problem,
               "The password cannot be read from the keyring: there is no D-Bus session bus");
