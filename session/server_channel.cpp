@@ -241,13 +241,18 @@ bool ServerChannel::OpenSession() {
     QCoreApplication::processEvents();
     if (SocketConnected && LoggedIn)
         return true;
+    const LoginValues login = login_();
+    if (!login.Problem.empty()) {
+        if (!shutDown_)
+            MessageBox(login.Problem, kApplicationTitle);
+        return false;
+    }
     ReceiveBuffer.clear();
     if (!ConnectServer()) {
         if (!shutDown_)
             MessageBox("Can't open connection to the server", kApplicationTitle);
         return false;
     }
-    const LoginValues login = login_();
     int login_code = 0;
     for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
         if (SessionKeyEmpty())

@@ -28,6 +28,9 @@ class Clock;
 struct LoginValues {
     std::string LoginName;
     std::string Password;
+    // Why there is no password to log in with (the keyring could not give it):
+    // shown instead of logging in.
+    std::string Problem;
 };
 // Asked at each login, so a changed setting counts from the next login on.
 using LoginSource = std::function<LoginValues()>;
@@ -70,6 +73,8 @@ class ServerChannel : public QObject {
     int ReadReplyCode(int seconds);
 
     // Makes sure of a logged-in connection; false after showing its own messages.
+    // The login is asked for before the connection is opened, so a wait for the
+    // keyring never keeps the server waiting.
     bool OpenSession();
 
     // Closes ClientSocket1. The disconnect event runs before this returns.

@@ -19,8 +19,9 @@ struct AppSettings {
 
     // Where the password is kept. False: ServerPassword is the password, kept
     // in the settings file ("ServerPassword", scrambled) when stored at all.
-    // True: the desktop's keyring keeps it and the settings file holds none;
-    // ServerPassword is then what the keyring last gave or took.
+    // True: the desktop's keyring keeps it, the settings file holding none but
+    // "PasswordInKeyring"; ServerPassword is then what the keyring last gave or
+    // took.
     bool PasswordInKeyring = false;
     // Kept in the keyring, which has not given it in this run: ServerPassword is
     // empty without the password being known to be.

@@ -108,9 +108,13 @@ std::unique_ptr<Job> Run(const std::string& settingsFile, KeyringOutcome& outcom
     return job;
 }
 
+// The file says where the password is before it lets go of it: a start that
+// ends in between finds both, and the file's value then counts.
 bool RemoveFileValue(const std::string& registryPath) {
-    return WithRegistryKey(registryPath, kSettingsKey,
-                           [](Registry& registry) { registry.DeleteValue("ServerPassword"); });
+    return WithRegistryKey(registryPath, kSettingsKey, [](Registry& registry) {
+        registry.WriteInteger(kPasswordInKeyring, 1);
+        registry.DeleteValue("ServerPassword");
+    });
 }
 
 PasswordLookup Refused(const std::string& path, const std::string& why) {

@@ -70,8 +70,10 @@ void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, 
                   [&] { settings.ServerLoginName = r.ReadString("ServerLoginName"); });
         ReadValue(r, "ServerPassword",
                   [&] { settings.ServerPassword = ReadScrambledValue(r, "ServerPassword"); });
-        // Without a value in the file, the password is the keyring's to give.
-        settings.PasswordInKeyring = !r.ValueExists("ServerPassword");
+        // The keyring's to give when the file says it keeps it, and holds none.
+        std::int32_t inKeyring = 0;
+        ReadValue(r, kPasswordInKeyring, [&] { inKeyring = r.ReadInteger(kPasswordInKeyring); });
+        settings.PasswordInKeyring = inKeyring != 0 && !r.ValueExists("ServerPassword");
         settings.PasswordUnread = settings.PasswordInKeyring;
         haveCountryCode = ReadValue(r, "DefaultCountryCode", [&] {
             settings.DefaultCountryCode = r.ReadString("DefaultCountryCode");
@@ -174,6 +176,10 @@ bool SaveSettings(const AppSettings& settings, const std::string& registryPath) 
         else
             WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
         registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
+        if (settings.PasswordInKeyring)
+            registry.WriteInteger(kPasswordInKeyring, 1);
+        else
+            registry.DeleteValue(kPasswordInKeyring);
     });
 }
 

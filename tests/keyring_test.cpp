@@ -70,7 +70,7 @@ class KeyringTest : public ::testing::Test {
         ServerChannel channel([&] {
             PasswordLookup password = PasswordForLogin(settings, settingsFile, use);
             problem = password.problem;
-            return LoginValues{"ann", password.password};
+            return LoginValues{"ann", password.password, {}};
         });
         channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", server.Port()});
         EXPECT_TRUE(channel.OpenSession());

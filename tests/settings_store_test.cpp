@@ -294,20 +294,26 @@ TEST_F(SettingsStoreTest, ScrambledValueOverFiftyBytesIsShown) {
     EXPECT_EQ(settings_.DefaultCountryCode, "353");
 }
 
-// A settings file with a password keeps it there; one without leaves the
-// password to the keyring, not yet read. A value the load cannot read still marks
-// the file as the password's place, so nothing reads past it into the keyring.
+// The password is the keyring's only where the file says so and holds none
+// itself; a value the load cannot read still marks the file as its place, so
+// nothing reads past it into the keyring.
 TEST_F(SettingsStoreTest, ThePasswordIsTheFilesWhileTheFileHoldsOne) {
     struct Case {
         const char* name;
         std::function<void(Registry&)> store;
         bool inKeyring;
     };
+    auto inKeyring = [](Registry& r) { r.WriteInteger("PasswordInKeyring", 1); };
     const Case cases[] = {
         {"stored", [](Registry& r) { WriteScrambledValue(r, "ServerPassword", "pw"); }, false},
         {"empty", [](Registry& r) { WriteScrambledValue(r, "ServerPassword", ""); }, false},
         {"unreadable", [](Registry& r) { r.WriteString("ServerPassword", "pw"); }, false},
-        {"none", [](Registry& r) { r.WriteString("ServerLoginName", "ann"); }, true},
+        {"none", [](Registry& r) { r.WriteString("ServerLoginName", "ann"); }, false},
+        {"in the keyring", inKeyring, true},
+        {"in the keyring, said 0", [](Registry& r) { r.WriteInteger("PasswordInKeyring", 0); },
+         false},
+        {"in both", [&](Registry& r) { inKeyring(r); WriteScrambledValue(r, "ServerPassword", "pw"); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,8 +335,12 @@ TEST_F(SettingsStoreTest, SavingWritesThePasswordOnlyWhereTheFileKeepsIt) {
         ASSERT_TRUE(SaveSettings(settings, env_.registryPath));
         WithSettings([&](Registry& r) {
             EXPECT_EQ(r.ValueExists("ServerPassword"), !inKeyring) << inKeyring;
+            EXPECT_EQ(r.ValueExists("PasswordInKeyring"), inKeyring) << inKeyring;
             EXPECT_EQ(r.ValueExists("ServerLoginName"), true);
         });
+        AppSettings read;
+        LoadSettings(read, env_);
+        EXPECT_EQ(read.PasswordInKeyring, inKeyring);
     }
 }
 

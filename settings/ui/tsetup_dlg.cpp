@@ -15,6 +15,8 @@
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
+#include "platform/dialogs.h"
+#include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
 
@@ -122,11 +124,33 @@ void TSetupDlg::OKBtnClick() {
     settings.ServerIPPort = PortFromText(FromQString(edIPPort->text()));
     settings.Signature = FromQString(edSignature->text());
     settings.ServerLoginName = FromQString(edLogin->text());
-    settings.ServerPassword = FromQString(edPassword->text());
     settings.DefaultCountryCode = FromQString(edCountryCode->text());
+    const std::string& registryPath = state_.Environment.registryPath;
+    // A password the keyring has not given in this run is not known: left
+    // untouched where it is kept, unless the user typed a new one.
+    PasswordKept kept = PasswordKept::Keyring;
+    const bool passwordTaken = !settings.PasswordUnread || edPassword->isModified();
+    if (passwordTaken) {
+        settings.ServerPassword = FromQString(edPassword->text());
+        // The keyring's answer is awaited with the event loop running; the
+        // dialog takes no input meanwhile and cannot be closed.
+        storing_ = true;
+        setEnabled(false);
+        kept = KeepPassword(settings, registryPath);
+        setEnabled(true);
+        storing_ = false;
+    }
     // A value that cannot be written is shown; what was taken stays in effect.
-    SaveSettings(settings, state_.Environment.registryPath);
+    // The password goes to the file, or out of it once the keyring keeps it.
+    SaveSettings(settings, registryPath);
+    if (kept == PasswordKept::SettingsFile && TakeNoKeyringNotice(registryPath))
+        MessageBox(kNoKeyringNotice, kApplicationTitle);
     accept();
+}
+
+void TSetupDlg::done(int result) {
+    if (!storing_)
+        QDialog::done(result);
 }
 
 void TSetupDlg::CancelBtnClick() {
