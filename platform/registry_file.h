@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/notice.h"
 #include "platform/registry_text.h"
 
 namespace corvane {
@@ -57,6 +58,10 @@ class Registry {
     // there. Throws RegistryError when the file cannot be saved without it.
     void DeleteValue(const std::string& name);
 
+    // What the user is to be told about the file since the last call: a file not
+    // read in full is kept as a copy before it is first written over.
+    Notices TakeNotices();
+
   private:
     const RegistryValue& Find(const std::string& name, RegistryType type) const;
     void Write(RegistryValue value);
@@ -64,6 +69,7 @@ class Registry {
     std::string path_;
     std::optional<std::string> openKey_;  // the open key's header path
     RegistryDocument document_;           // the file as read when the key was opened
+    Notices told_;
 };
 
 }  // namespace corvane

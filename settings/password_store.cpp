@@ -18,7 +18,6 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/registry_file.h"
 #include "platform/win1252.h"
 #include "settings/registry_access.h"
@@ -110,11 +109,29 @@ std::unique_ptr<Job> Run(const std::string& settingsFile, KeyringOutcome& outcom
 
 // The file says where the password is before it lets go of it: a start that
 // ends in between finds both, and the file's value then counts.
-bool RemoveFileValue(const std::string& registryPath) {
-    return WithRegistryKey(registryPath, kSettingsKey, [](Registry& registry) {
-        registry.WriteInteger(kPasswordInKeyring, 1);
-        registry.DeleteValue("ServerPassword");
-    });
+bool RemoveFileValue(const std::string& registryPath, Notices& told) {
+    return WithRegistryKey(
+        registryPath, kSettingsKey,
+        [](Registry& registry) {
+            registry.WriteInteger(kPasswordInKeyring, 1);
+            registry.DeleteValue("ServerPassword");
+        },
+        told);
+}
+
+// True the first time it is asked for this settings file.
+bool FirstNoKeyringNotice(const std::string& registryPath, Notices& told) {
+    bool first = false;
+    WithRegistryKey(
+        registryPath, kSettingsKey,
+        [&](Registry& registry) {
+            if (registry.ValueExists(kNoticeValue))
+                return;
+            registry.WriteInteger(kNoticeValue, 1);
+            first = true;
+        },
+        told);
+    return first;
 }
 
 PasswordLookup Refused(const std::string& path, const std::string& why) {
@@ -184,24 +201,25 @@ KeyringOutcome DeleteKeyringPassword(const std::string& settingsFile) {
     return Unavailable(ReasonOf(*job));
 }
 
-void PreparePassword(AppSettings& settings, const std::string& registryPath) {
+Notices PreparePassword(AppSettings& settings, const std::string& registryPath) {
+    Notices told;
     if (!SessionBusPresent())
-        return;
+        return told;
     if (!settings.PasswordInKeyring) {
-        if (WriteKeyringPassword(registryPath, settings.ServerPassword).answer !=
-            KeyringAnswer::Done)
-            return;
-        if (RemoveFileValue(registryPath)) {
+        if (WriteKeyringPassword(registryPath, settings.ServerPassword).answer ==
+                KeyringAnswer::Done &&
+            RemoveFileValue(registryPath, told)) {
             settings.PasswordInKeyring = true;
             settings.PasswordUnread = false;
         }
-        return;
+        return told;
     }
     const KeyringOutcome read = ReadKeyringPassword(registryPath);
-    if (read.answer == KeyringAnswer::Unavailable)
-        return;
-    settings.ServerPassword = read.password;
-    settings.PasswordUnread = false;
+    if (read.answer == KeyringAnswer::Done) {
+        settings.ServerPassword = read.password;
+        settings.PasswordUnread = false;
+    }
+    return told;
 }
 
 PasswordKept KeepPassword(AppSettings& settings, const std::string& registryPath) {
@@ -211,15 +229,13 @@ PasswordKept KeepPassword(AppSettings& settings, const std::string& registryPath
     return settings.PasswordInKeyring ? PasswordKept::Keyring : PasswordKept::SettingsFile;
 }
 
-bool TakeNoKeyringNotice(const std::string& registryPath) {
-    bool first = false;
-    WithRegistryKey(registryPath, kSettingsKey, [&](Registry& registry) {
-        if (registry.ValueExists(kNoticeValue))
-            return;
-        first = true;
-        registry.WriteInteger(kNoticeValue, 1);
-    });
-    return first;
+SettingsSave SaveSetup(AppSettings& settings, const std::string& registryPath, bool passwordTaken) {
+    const bool inFile =
+        passwordTaken && KeepPassword(settings, registryPath) == PasswordKept::SettingsFile;
+    SettingsSave saved = SaveSettings(settings, registryPath);
+    if (saved.Saved && inFile && FirstNoKeyringNotice(registryPath, saved.Told))
+        saved.Told.push_back({Notice::Shown::Box, kNoKeyringNotice});
+    return saved;
 }
 
 PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& registryPath,
@@ -230,13 +246,17 @@ PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& regist
     if (!settings.PasswordInKeyring)
         return {settings.ServerPassword, {}};
     const KeyringOutcome read = ReadKeyringPassword(registryPath);
-    if (read.answer != KeyringAnswer::Unavailable) {
+    if (read.answer == KeyringAnswer::Done) {
         settings.ServerPassword = read.password;
         settings.PasswordUnread = false;
         return {settings.ServerPassword, {}};
     }
+    // A locked keyring whose unlocking was declined answers as if it held
+    // nothing: the password the program last had counts then, if it had one.
     if (!settings.PasswordUnread)
         return {settings.ServerPassword, {}};
+    if (read.answer == KeyringAnswer::NotFound)
+        return {{}, "The keyring gives no password for this account: it may be locked"};
     return {{}, "The password cannot be read from the keyring: " + read.reason};
 }
 

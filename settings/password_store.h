@@ -12,7 +12,9 @@
 
 #include <string>
 
+#include "platform/notice.h"
 #include "settings/app_settings.h"
+#include "settings/settings_store.h"
 
 namespace corvane {
 
@@ -57,11 +59,12 @@ KeyringOutcome WriteKeyringPassword(const std::string& settingsFile, const std::
 KeyringOutcome DeleteKeyringPassword(const std::string& settingsFile);
 
 // At start: a password still in the settings file moves into the keyring, and
-// "ServerPassword" is removed from the file once the keyring has confirmed it; a
-// keyring that refuses or is absent leaves the file as it is. A password kept in
-// the keyring is read from it. A value that cannot be removed is shown in the
-// exception box; the password then stays kept in the file.
-void PreparePassword(AppSettings& settings, const std::string& registryPath);
+// "ServerPassword" is removed from the file once the keyring has confirmed it
+// ("PasswordInKeyring" then says where it went); a keyring that refuses or is
+// absent leaves the file as it is. A password kept in the keyring is read from
+// it. Told: a settings file kept as a copy, a value that could not be removed
+// (the password then stays kept in the file).
+Notices PreparePassword(AppSettings& settings, const std::string& registryPath);
 
 // What became of the password at the setup dialog's OK.
 enum class PasswordKept {
@@ -69,15 +72,19 @@ enum class PasswordKept {
     SettingsFile,  // no keyring took it: the file keeps it, scrambled
 };
 
-// The setup dialog's OK, before SaveSettings: puts settings.ServerPassword into
-// the keyring, or else marks it to be kept in the settings file. SaveSettings
-// then writes or removes "ServerPassword" to match.
+// Puts settings.ServerPassword into the keyring, or else marks it to be kept in
+// the settings file; SaveSettings then writes or removes "ServerPassword" to
+// match.
 PasswordKept KeepPassword(AppSettings& settings, const std::string& registryPath);
 
-// True the first time the password had to stay in the settings file for want of
-// a keyring, for the setup dialog to tell the user once: recorded in the settings
-// file ("KeyringNoticeShown") so later starts stay quiet.
-bool TakeNoKeyringNotice(const std::string& registryPath);
+// The setup dialog's OK, and the command-line program's settings: the password
+// is kept (KeepPassword), then the settings are saved (SaveSettings). With
+// `passwordTaken` false the password stays where and as it is kept, which is
+// how a password the keyring has not given in this run is left alone. The
+// first time the password has to stay in the settings file for want of a
+// keyring, kNoKeyringNotice is told after what SaveSettings told, and recorded
+// in the file ("KeyringNoticeShown") so that it is told once.
+SettingsSave SaveSetup(AppSettings& settings, const std::string& registryPath, bool passwordTaken);
 
 // Whether a login honours CORVANE_PASSWORD_FILE: the command-line program does,
 // the desktop program does not.
@@ -92,9 +99,9 @@ struct PasswordLookup {
 
 // The password for the next login, in this order: the file CORVANE_PASSWORD_FILE
 // names, when honoured and set (refused unless private to the user); the settings
-// file's while it keeps one; the keyring's. When the keyring cannot answer, the
-// password the program last had from it; a problem when it never had one. A
-// keyring answer brings settings.ServerPassword up to date.
+// file's while it keeps one; the keyring's. When the keyring gives none, the
+// password the program last had from it; a problem when it never had one. The
+// keyring's password brings settings.ServerPassword up to date.
 PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& registryPath,
                                PasswordFileUse use);
 

@@ -73,7 +73,7 @@ class KeyringTest : public ::testing::Test {
             return LoginValues{"ann", password.password, {}};
         });
         channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", server.Port()});
-        EXPECT_TRUE(channel.OpenSession());
+        EXPECT_TRUE(channel.OpenSession().Open());
         EXPECT_EQ(problem, "");
         channel.CloseSocket();
         return server.ReceivedCommands();
@@ -184,10 +184,10 @@ TEST_F(KeyringTest, StartMovesThePasswordOutOfTheFileOnlyWhenTheKeyringTakesIt) 
             test::LockKeyring();
 
         AppSettings settings;
-        LoadSettings(settings, own.Environment());
+        EXPECT_EQ(LoadSettings(settings, own.Environment()).Told, Notices{});
         EXPECT_FALSE(settings.PasswordInKeyring);
         const std::string before = test::ReadFileBytes(file);
-        PreparePassword(settings, file);
+        EXPECT_EQ(PreparePassword(settings, file), Notices{});
         EXPECT_EQ(settings.PasswordInKeyring, c.moved);
         EXPECT_EQ(settings.ServerPassword, "s3cret");
         const std::string after = test::ReadFileBytes(file);
@@ -205,15 +205,15 @@ TEST_F(KeyringTest, StartMovesThePasswordOutOfTheFileOnlyWhenTheKeyringTakesIt) 
             continue;
         // The next start finds it in the keyring, and so does the login.
         AppSettings next;
-        LoadSettings(next, own.Environment());
+        EXPECT_EQ(LoadSettings(next, own.Environment()).Told, Notices{});
         EXPECT_TRUE(next.PasswordInKeyring);
         EXPECT_TRUE(next.PasswordUnread);
         EXPECT_EQ(next.ServerPassword, "");
-        PreparePassword(next, file);
+        EXPECT_EQ(PreparePassword(next, file), Notices{});
         EXPECT_FALSE(next.PasswordUnread);
         EXPECT_EQ(next.ServerPassword, "s3cret");
         AppSettings atLogin;
-        LoadSettings(atLogin, own.Environment());
+        EXPECT_EQ(LoadSettings(atLogin, own.Environment()).Told, Notices{});
         EXPECT_EQ(LogIn(atLogin, file), (Commands{"CRYP", "user ann", PaseLine("s3cret")}));
     }
 }

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <functional>
 
+#include "messaging/editor_rules.h"
 #include "platform/registry_file.h"
 #include "platform/support.h"
+#include "platform/ui/notices.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/environment_guard.h"
@@ -38,7 +40,9 @@ class SettingsStoreTest : public ::testing::Test {
 
     bool Load() {
         settings_ = AppSettings();
-        return LoadSettings(settings_, env_);
+        const SettingsLoad loaded = LoadSettings(settings_, env_);
+        ShowNotices(loaded.Told);
+        return loaded.FirstRun;
     }
 
     test::TempProfile profile_;
@@ -332,14 +336,14 @@ TEST_F(SettingsStoreTest, SavingWritesThePasswordOnlyWhereTheFileKeepsIt) {
     settings.ServerPassword = "s3cret";
     for (const bool inKeyring : {false, true, false}) {
         settings.PasswordInKeyring = inKeyring;
-        ASSERT_TRUE(SaveSettings(settings, env_.registryPath));
+        ASSERT_TRUE(SaveSettings(settings, env_.registryPath).Saved);
         WithSettings([&](Registry& r) {
             EXPECT_EQ(r.ValueExists("ServerPassword"), !inKeyring) << inKeyring;
             EXPECT_EQ(r.ValueExists("PasswordInKeyring"), inKeyring) << inKeyring;
             EXPECT_EQ(r.ValueExists("ServerLoginName"), true);
         });
         AppSettings read;
-        LoadSettings(read, env_);
+        EXPECT_EQ(LoadSettings(read, env_).Told, Notices{});
         EXPECT_EQ(read.PasswordInKeyring, inKeyring);
     }
 }

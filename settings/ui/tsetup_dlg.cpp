@@ -12,10 +12,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
-#include "platform/dialogs.h"
 #include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
@@ -125,26 +125,20 @@ void TSetupDlg::OKBtnClick() {
     settings.Signature = FromQString(edSignature->text());
     settings.ServerLoginName = FromQString(edLogin->text());
     settings.DefaultCountryCode = FromQString(edCountryCode->text());
-    const std::string& registryPath = state_.Environment.registryPath;
     // A password the keyring has not given in this run is not known: left
-    // untouched where it is kept, unless the user typed a new one.
-    PasswordKept kept = PasswordKept::Keyring;
+    // where it is kept, unless the user typed a new one.
     const bool passwordTaken = !settings.PasswordUnread || edPassword->isModified();
-    if (passwordTaken) {
+    if (passwordTaken)
         settings.ServerPassword = FromQString(edPassword->text());
-        // The keyring's answer is awaited with the event loop running; the
-        // dialog takes no input meanwhile and cannot be closed.
-        storing_ = true;
-        setEnabled(false);
-        kept = KeepPassword(settings, registryPath);
-        setEnabled(true);
-        storing_ = false;
-    }
-    // A value that cannot be written is shown; what was taken stays in effect.
-    // The password goes to the file, or out of it once the keyring keeps it.
-    SaveSettings(settings, registryPath);
-    if (kept == PasswordKept::SettingsFile && TakeNoKeyringNotice(registryPath))
-        MessageBox(kNoKeyringNotice, kApplicationTitle);
+    // The keyring's answer is awaited with the event loop running; the dialog
+    // takes no input meanwhile and cannot be closed. A value that cannot be
+    // written is shown; what was taken stays in effect.
+    storing_ = true;
+    setEnabled(false);
+    const SettingsSave saved = SaveSetup(settings, state_.Environment.registryPath, passwordTaken);
+    setEnabled(true);
+    storing_ = false;
+    ShowNotices(saved.Told);
     accept();
 }
 
