@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <qt6keychain/keychain.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -162,12 +162,12 @@ KeyringOutcome ReadKeyringPassword(const std::string& settingsFile) {
     if (!job)
         return outcome;
     switch (job->error()) {
-    case QKeychain::NoError:
-        return {KeyringAnswer::Done, FromQString(job->textData()), {}};
-    case QKeychain::EntryNotFound:
-        return {KeyringAnswer::NotFound, {}, {}};
-    default:
-        return Unavailable(ReasonOf(*job));
+        case QKeychain::NoError:
+            return {KeyringAnswer::Done, FromQString(job->textData()), {}};
+        case QKeychain::EntryNotFound:
+            return {KeyringAnswer::NotFound, {}, {}};
+        default:
+            return Unavailable(ReasonOf(*job));
     }
 }
 
@@ -239,10 +239,10 @@ SettingsSave SaveSetup(AppSettings& settings, const std::string& registryPath, b
 }
 
 PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& registryPath,
-                               PasswordFileUse use) {
+                                PasswordFileUse use) {
     if (use == PasswordFileUse::Honour && !qEnvironmentVariableIsEmpty(kPasswordFileVariable))
-        return ReadPasswordFile(QFile::encodeName(qEnvironmentVariable(kPasswordFileVariable))
-                                    .toStdString());
+        return ReadPasswordFile(
+            QFile::encodeName(qEnvironmentVariable(kPasswordFileVariable)).toStdString());
     if (!settings.PasswordInKeyring)
         return {settings.ServerPassword, {}};
     const KeyringOutcome read = ReadKeyringPassword(registryPath);

@@ -103,7 +103,7 @@ struct PasswordLookup {
 // password the program last had from it; a problem when it never had one. The
 // keyring's password brings settings.ServerPassword up to date.
 PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& registryPath,
-                               PasswordFileUse use);
+                                PasswordFileUse use);
 
 // The password in a password file: its first line (without CR LF), UTF-8 or
 // else Windows-1252. Refused with a problem unless it is a regular file owned by

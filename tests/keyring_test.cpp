@@ -167,9 +167,9 @@ TEST_F(KeyringTest, StartMovesThePasswordOutOfTheFileOnlyWhenTheKeyringTakesIt) 
         Keyring keyring;
         bool moved;
     };
-    for (const Case& c : {Case{"open", Keyring::Open, true},
-                          Case{"no session bus", Keyring::NoSessionBus, false},
-                          Case{"locked", Keyring::Locked, false}}) {
+    for (const Case& c :
+         {Case{"open", Keyring::Open, true}, Case{"no session bus", Keyring::NoSessionBus, false},
+          Case{"locked", Keyring::Locked, false}}) {
         SCOPED_TRACE(c.name);
         test::TempProfile own;
         const std::string& file = own.Environment().registryPath;
@@ -199,8 +199,8 @@ TEST_F(KeyringTest, StartMovesThePasswordOutOfTheFileOnlyWhenTheKeyringTakesIt) 
         EXPECT_EQ(LogIn(settings, file), (Commands{"CRYP", "user ann", PaseLine("s3cret")}));
 
         noBus.reset();
-        EXPECT_EQ(KeyringEntry(file), c.moved ? std::optional<std::string>("s3cret")
-                                              : std::nullopt);
+        EXPECT_EQ(KeyringEntry(file),
+                  c.moved ? std::optional<std::string>("s3cret") : std::nullopt);
         if (!c.moved)
             continue;
         // The next start finds it in the keyring, and so does the login.

@@ -316,7 +316,11 @@ TEST_F(SettingsStoreTest, ThePasswordIsTheFilesWhileTheFileHoldsOne) {
         {"in the keyring", inKeyring, true},
         {"in the keyring, said 0", [](Registry& r) { r.WriteInteger("PasswordInKeyring", 0); },
          false},
-        {"in both", [&](Registry& r) { inKeyring(r); WriteScrambledValue(r, "ServerPassword", "pw"); },
+        {"in both",
+         [&](Registry& r) {
+             inKeyring(r);
+             WriteScrambledValue(r, "ServerPassword", "pw");
+         },
          false},
     };
     for (const Case& c : cases) {

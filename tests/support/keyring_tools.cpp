@@ -61,11 +61,10 @@ bool KeyringLocked() {
 }
 
 long KeyringDaemonPid() {
-    const std::optional<QByteArray> reply =
-        Run("dbus-send",
-            {"--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
-             "string:org.freedesktop.secrets"});
+    const std::optional<QByteArray> reply = Run(
+        "dbus-send", {"--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                      "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                      "string:org.freedesktop.secrets"});
     if (!reply)
         return 0;
     // "   uint32 1234"
