@@ -8,9 +8,20 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 
+#include "app/program_state.h"
+#include "app/ui/program_windows.h"
+#include "app/ui/tform1.h"
 #include "gateway/gateway_server.h"
 #include "platform/registry_file.h"
 #include "platform/support.h"
@@ -18,11 +29,13 @@
 #include "session/server_channel.h"
 #include "settings/password_store.h"
 #include "settings/settings_store.h"
+#include "settings/ui/tsetup_dlg.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/keyring_tools.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/temp_profile.h"
 
 namespace corvane {
@@ -216,6 +229,268 @@ TEST_F(KeyringTest, StartMovesThePasswordOutOfTheFileOnlyWhenTheKeyringTakesIt) 
         EXPECT_EQ(LoadSettings(atLogin, own.Environment()).Told, Notices{});
         EXPECT_EQ(LogIn(atLogin, file), (Commands{"CRYP", "user ann", PaseLine("s3cret")}));
     }
+}
+
+// The password file a command-line login names outranks the keyring; refused,
+// it stops the login before anything is sent.
+TEST_F(KeyringTest, APrivatePasswordFileOutranksTheKeyringAndAnOpenOneIsRefused) {
+    ASSERT_EQ(WriteKeyringPassword(SettingsFile(), "s3cret").answer, KeyringAnswer::Done);
+    AppSettings settings;
+    settings.PasswordInKeyring = true;
+    settings.PasswordUnread = true;
+    const std::string path = profile.Root() + "/password";
+    std::ofstream(path) << "n3w\n";
+    test::EnvironmentGuard variable(kPasswordFileVariable);
+    setenv(kPasswordFileVariable, path.c_str(), 1);
+
+    gateway::GatewayConfig config = test::TestGatewayConfig();
+    config.accounts[0].password = "n3w";
+    config.session_keys_hex = {kKeyHex};
+    gateway::GatewayServer server(config);
+    server.SetOutput([](const std::string&) {}, [](const std::string&) {});
+    ASSERT_TRUE(server.Listen()) << server.ErrorText();
+    ServerChannel channel([&] {
+        PasswordLookup password =
+            PasswordForLogin(settings, SettingsFile(), PasswordFileUse::Honour);
+        return LoginValues{"ann", password.password, password.problem};
+    });
+    channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", server.Port()});
+
+    chmod(path.c_str(), 0600);
+    EXPECT_TRUE(channel.OpenSession().Open());
+    channel.CloseSocket();
+    EXPECT_EQ(server.ReceivedCommands(), (Commands{"CRYP", "user ann", PaseLine("n3w")}));
+
+    chmod(path.c_str(), 0644);
+    const SessionOutcome refused = channel.OpenSession();
+    EXPECT_EQ(refused.Failure, SessionFailure::NoPassword);
+    ASSERT_EQ(refused.Told.size(), 1u);
+    EXPECT_EQ(refused.Told[0].Text, "CORVANE_PASSWORD_FILE: " + path +
+                                        ": others may read or change it (mode 0644); refused: "
+                                        "make it private with chmod 600");
+    EXPECT_EQ(server.ConnectionsAccepted(), 1);
+}
+
+// The program itself, as a user starts it, against the simulator: the account
+// "ann" with the password `kPassword`.
+class ProgramKeyringTest : public KeyringTest {
+  protected:
+    static constexpr const char* kPassword = "n3w";
+
+    ProgramKeyringTest() {
+        server.SetOutput([](const std::string&) {}, [](const std::string&) {});
+        EXPECT_TRUE(server.Listen()) << server.ErrorText();
+    }
+
+    static gateway::GatewayConfig Config() {
+        gateway::GatewayConfig config = test::TestGatewayConfig();
+        config.accounts[0].password = kPassword;
+        config.session_keys_hex = {kKeyHex};
+        return config;
+    }
+
+    // A user of an earlier version: the server set up, the password in the file.
+    void StoreOldProfile(const std::string& password) {
+        std::filesystem::create_directories(DataFolderDefault(profile.Environment()));
+        profile.WithSettings([&](Registry& registry) {
+            registry.WriteString("ServerIPAddress", "127.0.0.1");
+            registry.WriteInteger("ServerIPPort", server.Port());
+            registry.WriteString("ServerLoginName", "ann");
+            WriteScrambledValue(registry, "ServerPassword", password);
+        });
+    }
+
+    TForm1& Start(std::function<void(TSetupDlg&)> setup = {}) {
+        if (setup)
+            modal.ThenShown<TSetupDlg>(std::move(setup));
+        windows = CreateProgramWindows(profile.Environment());
+        windows->Form1->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(windows->Form1));
+        return *windows->Form1;
+    }
+
+    void Stop() {
+        windows->Form1->close();
+        windows.reset();
+    }
+
+    void OpenSetup(std::function<void(TSetupDlg&)> setup) {
+        modal.ThenShown<TSetupDlg>(std::move(setup));
+        windows->Form1->Setup1->trigger();
+    }
+
+    static void Retype(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    // Logs in as every server operation of the program does; the lines the
+    // simulator received for it.
+    Commands LogIn() {
+        const std::size_t before = server.ReceivedCommands().size();
+        ServerChannel& channel = windows->State.Channel;
+        const SessionOutcome session = channel.OpenSession();
+        EXPECT_TRUE(session.Open()) << (session.Told.empty() ? "" : session.Told.back().Text);
+        channel.CloseSocket();
+        const Commands all = server.ReceivedCommands();
+        return Commands(all.begin() + std::ptrdiff_t(before), all.end());
+    }
+
+    const Commands kLogin{"CRYP", "user ann", PaseLine(kPassword)};
+
+    gateway::GatewayServer server{Config()};
+    test::BoxRecorder boxes;
+    test::ModalScript modal;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(ProgramKeyringTest, SetupOkPutsThePasswordIntoTheKeyringAndOutOfTheFile) {
+    const std::int32_t port = server.Port();
+    Start([port](TSetupDlg& dialog) {
+        Retype(dialog.edIPAddress, "127.0.0.1");
+        Retype(dialog.edIPPort, QString::number(port));
+        QTest::keyClicks(dialog.edLogin, "ann");
+        QTest::keyClicks(dialog.edPassword, kPassword);
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{});
+    EXPECT_EQ(KeyringEntry(SettingsFile()), kPassword);
+    const std::string file = test::ReadFileBytes(SettingsFile());
+    EXPECT_EQ(file.find("ServerPassword"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"PasswordInKeyring\"=dword:00000001"), std::string::npos) << file;
+    EXPECT_EQ(LogIn(), kLogin);
+    Stop();
+
+    // The next start reads it from the keyring: the dialog shows it, the login sends it.
+    Start();
+    OpenSetup([](TSetupDlg& dialog) {
+        EXPECT_EQ(dialog.edPassword->text(), kPassword);
+        QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(LogIn(), kLogin);
+}
+
+TEST_F(ProgramKeyringTest, AnOldProfilesPasswordMovesIntoTheKeyringAtStart) {
+    StoreOldProfile(kPassword);
+    Start();
+    EXPECT_EQ(KeyringEntry(SettingsFile()), kPassword);
+    const std::string file = test::ReadFileBytes(SettingsFile());
+    EXPECT_EQ(file.find("ServerPassword"), std::string::npos) << file;
+    EXPECT_EQ(LogIn(), kLogin);
+}
+
+// No keyring to take it: the password stays in the file, the user is told once,
+// and the login sends what the user typed.
+TEST_F(ProgramKeyringTest, WithoutAKeyringThePasswordStaysInTheFileAndTheUserIsToldOnce) {
+    enum class Keyring { NoSessionBus, Locked };  // locked last: it stays so
+    for (const Keyring keyring : {Keyring::NoSessionBus, Keyring::Locked}) {
+        SCOPED_TRACE(keyring == Keyring::Locked ? "locked" : "no session bus");
+        test::TempProfile own;
+        std::swap(profile.Environment(), own.Environment());
+        StoreOldProfile("old");
+        std::optional<test::NoSessionBus> noBus;
+        if (keyring == Keyring::NoSessionBus)
+            noBus.emplace();
+        else
+            test::LockKeyring();
+        const std::string before = test::ReadFileBytes(SettingsFile());
+
+        Start();
+        // The settings as they were (the main window's place is added after them).
+        EXPECT_TRUE(test::ReadFileBytes(SettingsFile()).starts_with(before));
+        for (int time = 0; time < 2; ++time) {
+            OpenSetup([](TSetupDlg& dialog) {
+                Retype(dialog.edPassword, kPassword);
+                QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            });
+            EXPECT_EQ(boxes.TakeTexts(), time == 0 ? std::vector<std::string>{kNoKeyringNotice}
+                                                   : std::vector<std::string>{});
+        }
+        Registry registry(SettingsFile());
+        ASSERT_TRUE(registry.OpenKey(kSettingsKey, false));
+        std::string stored = registry.ReadBinaryData("ServerPassword", kScrambledValueLimit);
+        ScrambleBytes(stored, TRIGOLDEX);
+        EXPECT_EQ(stored, kPassword);
+        EXPECT_EQ(LogIn(), kLogin);
+        Stop();
+
+        noBus.reset();
+        EXPECT_EQ(KeyringEntry(SettingsFile()), std::nullopt);
+        std::swap(profile.Environment(), own.Environment());
+    }
+}
+
+// The keyring stops answering: OK waits with the event loop running and the
+// dialog closed to input, gives up after five seconds by the program's clock,
+// and keeps the password in the file. The next start moves it.
+TEST_F(ProgramKeyringTest, OkGivesUpOnAKeyringThatDoesNotAnswer) {
+    StoreOldProfile("old");
+    Start();
+    ASSERT_EQ(KeyringEntry(SettingsFile()), "old");
+    const long daemon = test::KeyringDaemonPid();
+    ASSERT_GT(daemon, 0);
+    ASSERT_EQ(kill(pid_t(daemon), SIGSTOP), 0);
+    {
+        test::ManualClockScope time;
+        test::Later later;
+        bool waited = false;
+        OpenSetup([&](TSetupDlg& dialog) {
+            Retype(dialog.edPassword, kPassword);
+            later.Run(
+                [&] {
+                    waited = true;
+                    EXPECT_FALSE(dialog.isEnabled());
+                    dialog.reject();  // as Escape or the close box would
+                    EXPECT_TRUE(dialog.isVisible());
+                    time.clock.Advance(kKeyringAnswerSeconds * 1000);
+                },
+                100);
+            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        });
+        EXPECT_TRUE(waited);
+    }
+    ASSERT_EQ(kill(pid_t(daemon), SIGCONT), 0);
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{kNoKeyringNotice});
+    EXPECT_NE(test::ReadFileBytes(SettingsFile()).find("ServerPassword"), std::string::npos);
+    EXPECT_EQ(LogIn(), kLogin);
+    Stop();
+
+    Start();
+    EXPECT_EQ(test::ReadFileBytes(SettingsFile()).find("ServerPassword"), std::string::npos);
+    EXPECT_EQ(KeyringEntry(SettingsFile()), kPassword);
+    EXPECT_EQ(LogIn(), kLogin);
+}
+
+// A keyring that keeps the password but is locked when the program starts (and
+// the user declines to unlock it): the password is not known, so OK without a
+// new one leaves it where it is, and a login says why it cannot go ahead rather
+// than send an empty password.
+TEST_F(ProgramKeyringTest, APasswordTheKeyringWithholdsIsNeitherSentNorOverwritten) {
+    StoreOldProfile(kPassword);
+    Start();
+    Stop();
+    ASSERT_EQ(KeyringEntry(SettingsFile()), kPassword);
+    test::LockKeyring();
+
+    Start();
+    OpenSetup([](TSetupDlg& dialog) {
+        EXPECT_EQ(dialog.edPassword->text(), "");
+        Retype(dialog.edSignature, "Ann");
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{});
+    const std::string file = test::ReadFileBytes(SettingsFile());
+    EXPECT_EQ(file.find("ServerPassword"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"Signature\"=\"Ann\""), std::string::npos) << file;
+
+    const int connections = server.ConnectionsAccepted();
+    const SessionOutcome session = windows->State.Channel.OpenSession();
+    EXPECT_EQ(session.Failure, SessionFailure::NoPassword);
+    ASSERT_EQ(session.Told.size(), 1u);
+    EXPECT_EQ(session.Told[0].Text,
+              "The keyring gives no password for this account: it may be locked");
+    EXPECT_EQ(server.ConnectionsAccepted(), connections);
 }
 
 }  // namespace
