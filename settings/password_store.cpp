@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -287,16 +288,24 @@ PasswordLookup ReadPasswordFile(const std::string& path) {
     const QByteArray bytes = file.read(kPasswordFileLimit);
     if (file.error() != QFileDevice::NoError)
         return Refused(path, FromQString(file.errorString()));
-    QByteArray line = bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
-    if (line.endsWith('\r'))
-        line.chop(1);
+    return PasswordFromFileText(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                path);
+}
+
+PasswordLookup PasswordFromFileText(std::string_view text, const std::string& path) {
+    const QByteArray line = [&] {
+        QByteArray first(text.data(), qsizetype(std::min(text.find('\n'), text.size())));
+        if (first.endsWith('\r'))
+            first.chop(1);
+        return first;
+    }();
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(line);
+    const QString decoded = utf8.decode(line);
     if (utf8.hasError())
         return {line.toStdString(), {}};
-    if (!IsWindows1252Text(text))
+    if (!IsWindows1252Text(decoded))
         return Refused(path, "holds characters a password cannot have (outside Windows-1252)");
-    return {FromQString(text), {}};
+    return {FromQString(decoded), {}};
 }
 
 }  // namespace corvane

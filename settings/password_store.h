@@ -11,6 +11,7 @@
 // absent for that attempt. Nothing here prints or shows the password.
 
 #include <string>
+#include <string_view>
 
 #include "platform/notice.h"
 #include "settings/app_settings.h"
@@ -109,5 +110,7 @@ PasswordLookup PasswordForLogin(AppSettings& settings, const std::string& regist
 // else Windows-1252. Refused with a problem unless it is a regular file owned by
 // the user that no one else may read or write.
 PasswordLookup ReadPasswordFile(const std::string& path);
+// The password in the text of the password file at `path` (named in a problem).
+PasswordLookup PasswordFromFileText(std::string_view text, const std::string& path);
 
 }  // namespace corvane
