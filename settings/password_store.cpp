@@ -108,6 +108,11 @@ std::unique_ptr<Job> Run(const std::string& settingsFile, KeyringOutcome& outcom
     return job;
 }
 
+bool FileHoldsPassword(const std::string& registryPath) {
+    Registry registry(registryPath);
+    return registry.OpenKey(kSettingsKey, false) && registry.ValueExists("ServerPassword");
+}
+
 // The file says where the password is before it lets go of it: a start that
 // ends in between finds both, and the file's value then counts.
 bool RemoveFileValue(const std::string& registryPath, Notices& told) {
@@ -207,7 +212,9 @@ Notices PreparePassword(AppSettings& settings, const std::string& registryPath) 
     if (!SessionBusPresent())
         return told;
     if (!settings.PasswordInKeyring) {
-        if (WriteKeyringPassword(registryPath, settings.ServerPassword).answer ==
+        // Only a password the file holds moves: nothing stored is nothing to move.
+        if (FileHoldsPassword(registryPath) &&
+            WriteKeyringPassword(registryPath, settings.ServerPassword).answer ==
                 KeyringAnswer::Done &&
             RemoveFileValue(registryPath, told)) {
             settings.PasswordInKeyring = true;

@@ -231,6 +231,19 @@ TEST_F(KeyringTest, StartMovesThePasswordOutOfTheFileOnlyWhenTheKeyringTakesIt) 
     }
 }
 
+// A settings file that holds no password (a first run, a profile never set up)
+// has nothing to move: the keyring is left alone and the file says nothing of it.
+TEST_F(KeyringTest, NothingStoredIsNothingToMove) {
+    profile.WithSettings(
+        [](Registry& registry) { registry.WriteString("ServerLoginName", "ann"); });
+    AppSettings settings;
+    EXPECT_EQ(LoadSettings(settings, profile.Environment()).Told, Notices{});
+    EXPECT_EQ(PreparePassword(settings, SettingsFile()), Notices{});
+    EXPECT_FALSE(settings.PasswordInKeyring);
+    EXPECT_EQ(KeyringEntry(SettingsFile()), std::nullopt);
+    EXPECT_EQ(test::ReadFileBytes(SettingsFile()).find("Password"), std::string::npos);
+}
+
 // The password file a command-line login names outranks the keyring; refused,
 // it stops the login before anything is sent.
 TEST_F(KeyringTest, APrivatePasswordFileOutranksTheKeyringAndAnOpenOneIsRefused) {
