@@ -306,7 +306,8 @@ PasswordLookup PasswordFromFileText(std::string_view text, const std::string& pa
             first.chop(1);
         return first;
     }();
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut short at the end is no UTF-8, not one kept for later.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(line);
     if (utf8.hasError())
         return {line.toStdString(), {}};

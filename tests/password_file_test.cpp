@@ -41,6 +41,7 @@ TEST_F(PasswordFileTest, ThePrivateFilesFirstLineIsThePassword) {
         {" spaced out \n", 0600, " spaced out "},
         {"\xC3\xA9t\xC3\xA9\n", 0600, "\xE9t\xE9"},  // UTF-8, as typed in a terminal
         {"\xE9t\xE9\n", 0600, "\xE9t\xE9"},          // not UTF-8: the bytes as they are
+        {"pass\xC3\n", 0600, "pass\xC3"},            // a UTF-8 sequence cut short
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
