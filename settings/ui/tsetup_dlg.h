@@ -10,6 +10,7 @@
 // whichever way it closed.
 
 #include <QDialog>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -18,14 +19,15 @@ class QPushButton;
 
 namespace corvane {
 
-struct ProgramState;
+struct AppSettings;
 
 class TSetupDlg : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kPasswordLength = 20;
 
-    explicit TSetupDlg(ProgramState& state, QWidget* parent = nullptr);
+    // The settings it shows and changes, and the registry file OK stores them in.
+    TSetupDlg(AppSettings& settings, std::string registryPath, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -56,7 +58,8 @@ class TSetupDlg : public QDialog {
   private:
     void CreateControls();
 
-    ProgramState& state_;
+    AppSettings& settings_;
+    std::string registryPath_;
     bool storing_ = false;
 };
 
