@@ -1,9 +1,9 @@
 #pragma once
 
 // The program-wide state, created before the windows and released after them:
-// the settings, the data lists, the recipient lookup lists, the send results, the
-// kept message and the server channel with its socket. Each window is handed the
-// state it works on when it is created.
+// the settings, the data lists, the recipient lookup lists, the kept message and
+// the server channel. It belongs to app/: each window is handed the parts it
+// works on when it is created, never the whole.
 
 #include <string>
 #include <vector>
@@ -17,8 +17,10 @@
 
 namespace corvane {
 
-// The login that `settings` holds at the moment each login asks for it.
-LoginSource LoginFrom(const AppSettings& settings);
+// The login that `settings` holds at the moment each login asks for it, the
+// password where PasswordForLogin finds it (the keyring of the settings file
+// `environment` names at that moment, or the settings).
+LoginSource LoginFrom(AppSettings& settings, const SettingsEnvironment& environment);
 
 struct ProgramState {
     ProgramState() = default;
@@ -39,14 +41,12 @@ struct ProgramState {
 
     // RecipientNames, RecipientNumbers and AddressNames, rebuilt by FillRecipientList.
     RecipientLists Recipients;
-    // The result line of each recipient of the last send, shown when it ends.
-    std::vector<std::string> SendResults;
     // The editor's text kept for "&Restore Message".
     std::string SavedMessage;
 
     // The connection to the gateway; it reads the login from AppSettings, so it
     // comes after it.
-    ServerChannel Channel{LoginFrom(AppSettings)};
+    ServerChannel Channel{LoginFrom(AppSettings, Environment)};
 };
 
 // Brings the values derived from the settings up to date: the signature suffix,

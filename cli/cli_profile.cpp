@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cli/exit_status.h"
+#include "settings/password_store.h"
 
 namespace corvane::cli {
 
@@ -72,12 +73,20 @@ DataList ReadDataList(const std::string& dataFolder, const std::string& fileName
     return list;
 }
 
-std::string LoginPassword(const AppSettings& settings) {
-    return settings.ServerPassword;
+LoginSource LoginOf(AppSettings& settings, const std::string& registryPath) {
+    return [&settings, registryPath] {
+        PasswordLookup password = PasswordForLogin(settings, registryPath, PasswordFileUse::Honour);
+        return LoginValues{settings.ServerLoginName, std::move(password.password),
+                           std::move(password.problem)};
+    };
 }
 
-LoginSource LoginOf(const AppSettings& settings) {
-    return [&settings] { return LoginValues{settings.ServerLoginName, LoginPassword(settings)}; };
+std::string PasswordPlace(const AppSettings& settings) {
+    if (!qEnvironmentVariableIsEmpty(kPasswordFileVariable))
+        return "password file";
+    if (settings.PasswordInKeyring)
+        return "keyring";
+    return settings.ServerPassword.empty() ? std::string() : "settings file";
 }
 
 void RequireServer(const AppSettings& settings) {

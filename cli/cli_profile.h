@@ -34,10 +34,14 @@ std::vector<std::string> ReadDataEntries(const std::string& dataFolder,
 // The same as a list, for the lookups that take one.
 DataList ReadDataList(const std::string& dataFolder, const std::string& fileName);
 
-// The password the login sends. Every reader of the password goes through
-// here, so that where it is kept can change in one place.
-std::string LoginPassword(const AppSettings& settings);
-LoginSource LoginOf(const AppSettings& settings);
+// The login of `settings`, its password found where the password store keeps
+// it (CORVANE_PASSWORD_FILE first, then the settings file or the keyring).
+// `settings` must outlive the channel that uses it.
+LoginSource LoginOf(AppSettings& settings, const std::string& registryPath);
+
+// Where the password comes from for corvane-cli: "password file", "keyring",
+// "settings file", or empty when none is kept.
+std::string PasswordPlace(const AppSettings& settings);
 
 // Throws CliError (78) when no gateway is set up: no server address or no port.
 void RequireServer(const AppSettings& settings);

@@ -13,6 +13,8 @@ ServerFailure LoginFailure(SessionFailure failure, const std::string& lastReply)
             return {ExitStatus::Unavailable,
                     "the gateway did not greet as a gateway does: " +
                         (lastReply.empty() ? std::string("nothing in time") : Utf8(lastReply))};
+        case SessionFailure::NoPassword:
+            return {ExitStatus::NoPermission, "cannot log in: no password to send"};
         case SessionFailure::Refused:
             return {ExitStatus::NoPermission, "the gateway refused the login: " + Utf8(lastReply)};
         case SessionFailure::NoAnswer:

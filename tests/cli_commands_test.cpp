@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/registry_file.h"
+#include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "storage/data_files.h"
 #include "tests/cli_support/cli_user.h"
@@ -178,7 +179,8 @@ TEST(CliConfig, WritesWhatTheSetupDialogWritesTheSameWay) {
     settings.ServerPassword = "s3cr\xe9t";
     settings.DefaultCountryCode = "353";
     settings.Signature = "Ann \"A\"";
-    ASSERT_TRUE(SaveSettings(settings, desktop.Environment().registryPath).Saved);
+    const SettingsSave saved = SaveSetup(settings, desktop.Environment().registryPath, true);
+    ASSERT_TRUE(saved.Saved);
     EXPECT_EQ(RegistryText(user.Root(), user.Profile().Environment().registryPath),
               RegistryText(desktop.Root(), desktop.Environment().registryPath));
     EXPECT_TRUE(std::filesystem::is_directory(user.DataFolder()));
@@ -188,7 +190,7 @@ TEST(CliConfig, WritesWhatTheSetupDialogWritesTheSameWay) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.OutLines(),
               (Lines{"server=gw.example.net", "port=2710", "login=ann", "password=set",
-                     "country-code=353", "signature=Ann \"A\"",
+                     "password-kept=settings file", "country-code=353", "signature=Ann \"A\"",
                      "sender-number=", "data-folder=" + user.DataFolder(),
                      "settings-file=" + user.Profile().Environment().registryPath}));
     EXPECT_FALSE(Holds(shown.out + shown.err, "s3cr"));

@@ -55,6 +55,10 @@ class CliSendTest : public ::testing::Test {
     CliUser user;
 };
 
+bool Holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 std::map<std::string, std::string> FilesUnder(const std::string& root) {
     std::map<std::string, std::string> files;
     QDirIterator it(QString::fromStdString(root), QDir::Files | QDir::Hidden | QDir::System,
@@ -303,6 +307,32 @@ TEST_F(CliSendTest, EachFailureEndsWithItsExitStatus) {
         EXPECT_EQ(fresh.LogLines().size(), c.sent);
         EXPECT_EQ(!fresh.Server().Received().empty(), c.connected);
     }
+}
+
+// CORVANE_PASSWORD_FILE names the password on a machine without a keyring; a
+// file others may read is refused and nothing is sent.
+TEST_F(CliSendTest, ThePasswordFileGivesThePassword) {
+    user.SetUp("ann", "not the password");
+    const QString file = QString::fromStdString(user.Root()) + "/password";
+    QFile password(file);
+    ASSERT_TRUE(password.open(QIODevice::WriteOnly));
+    password.write("s3cret\n");
+    password.close();
+    ASSERT_TRUE(password.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QProcessEnvironment env = user.Environment();
+    env.insert("CORVANE_PASSWORD_FILE", file);
+    CliResult result = user.Run({"send", "--to", "Ann Smith", "-m", "Hi"}, {}, env);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(user.Server().Messages().size(), 1u);
+
+    ASSERT_TRUE(password.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOther));
+    result = user.Run({"send", "--to", "Ann Smith", "-m", "Hi"}, {}, env);
+    EXPECT_EQ(result.status, 77);
+    EXPECT_TRUE(Holds(result.err, "cannot log in: no password to send")) << result.err;
+    EXPECT_TRUE(Holds(result.err, "chmod 600")) << result.err;
+    EXPECT_FALSE(Holds(result.out + result.err, "s3cret"));
+    EXPECT_EQ(user.Server().Messages().size(), 1u);
 }
 
 TEST_F(CliSendTest, ProblemsAreAllNamedBeforeAnythingIsSent) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <utility>
 
 #include "account/ui/account_queries_view.h"
 #include "account/ui/tdlg_mob_setup.h"
@@ -28,6 +29,7 @@
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/notices.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
+#include "settings/password_store.h"
 #include "settings/ui/tsetup_dlg.h"
 #include "settings/window_layout.h"
 
@@ -103,10 +106,11 @@ void TForm1::FormCreate() {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The program never hides its main window, so only the first show counts.
-    if (shown_ || event->spontaneous())
-        return;
-    shown_ = true;
-    Guarded([this] { FormShow(); })();
+    RunShowSteps(*this, *event, ShowPlace::AsPlaced, [this] {
+        if (std::exchange(shown_, true))
+            return;
+        FormShow();
+    });
 }
 
 void TForm1::FormShow() {
@@ -122,6 +126,11 @@ void TForm1::FormShow() {
         return;
 
     Panel3Resize();
+    // A password still in the settings file moves into the keyring; the wait
+    // for the keyring runs the event loop, the splash still up.
+    ShowNotices(PreparePassword(state_.AppSettings, state_.Environment.registryPath));
+    if (closed_)
+        return;
     if (state_.AppSettings.ServerIPPort == 0 || state_.FirstRun)
         Setup1Click();
     FillRecipientList();
@@ -202,22 +211,26 @@ bool TForm1::Memo1KeyPress(QKeyEvent* event) {
 }
 
 void TForm1::ClearMessage1Click() {
-    ClearMessage(state_, *Memo1, *RestoreMessage1);
+    ClearMessage(state_.SavedMessage, *Memo1, *RestoreMessage1);
     Memo1Change();
 }
 
 void TForm1::RestoreMessage1Click() {
-    RestoreMessage(state_, *Memo1);
+    RestoreMessage(state_.SavedMessage, *Memo1);
     Memo1Change();
 }
 
 void TForm1::FillRecipientList() {
-    corvane::FillRecipientList(state_, *ListBox1, *StatusBar1);
+    corvane::FillRecipientList(state_.Recipients, state_.GroupList, state_.AddressList, *ListBox1,
+                               *StatusBar1);
 }
 
 void TForm1::btnSendClick() {
-    SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
-                           RestoreMessage1, windows_.dlgEnterNumber})
+    const SendParts parts{state_.Channel,     state_.LogList,     state_.GroupList,
+                          state_.Recipients,  state_.AppSettings, state_.SignatureSuffix,
+                          state_.SavedMessage};
+    SendOperation(parts, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
+                          RestoreMessage1, windows_.dlgEnterNumber})
         .Run();
 }
 
@@ -244,11 +257,11 @@ void TForm1::Log1Click() {
 }
 
 void TForm1::Credit1Click() {
-    ShowCreditSummary(state_, *this, *StatusBar1);
+    ShowCreditSummary(state_.Channel, *this, *StatusBar1);
 }
 
 void TForm1::Usage1Click() {
-    ShowUsage(state_, *windows_.frmUsage, *this, *StatusBar1);
+    ShowUsage(state_.Channel, *windows_.frmUsage, *this, *StatusBar1);
 }
 
 void TForm1::SendersNumber1Click() {
@@ -264,7 +277,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::CheckForNewVersion() {
-    corvane::CheckForNewVersion(state_, *this, *CloseProgramTimer,
+    corvane::CheckForNewVersion(state_.Channel, *this, *CloseProgramTimer,
                                 ReadVersionString("FileVersion"));
 }
 

@@ -11,6 +11,7 @@
 #include "cli/output.h"
 #include "messaging/editor_rules.h"
 #include "platform/win1252.h"
+#include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
 
@@ -83,18 +84,22 @@ std::string ReadPassword(CommandContext& context) {
 
 void Print(CommandContext& context, const CliProfile& profile) {
     const AppSettings& s = profile.settings;
-    const bool passwordSet = !LoginPassword(s).empty();
+    const std::string passwordPlace = PasswordPlace(s);
+    const bool passwordSet = !passwordPlace.empty();
     if (WantsJson(context)) {
         JsonLines(context.io.out)
-            .Write({{"server", JsonText(s.ServerIPAddress)},
-                    {"port", s.ServerIPPort},
-                    {"login", JsonText(s.ServerLoginName)},
-                    {"password_set", passwordSet},
-                    {"country_code", JsonText(s.DefaultCountryCode)},
-                    {"signature", JsonText(s.Signature)},
-                    {"sender_number", JsonText(s.SenderNumber)},
-                    {"data_folder", QString::fromLocal8Bit(s.DataFolder)},
-                    {"settings_file", QString::fromLocal8Bit(context.environment.registryPath)}});
+            .Write(
+                {{"server", JsonText(s.ServerIPAddress)},
+                 {"port", s.ServerIPPort},
+                 {"login", JsonText(s.ServerLoginName)},
+                 {"password_set", passwordSet},
+                 {"password_kept", passwordSet ? QJsonValue(QString::fromStdString(passwordPlace))
+                                               : QJsonValue(QJsonValue::Null)},
+                 {"country_code", JsonText(s.DefaultCountryCode)},
+                 {"signature", JsonText(s.Signature)},
+                 {"sender_number", JsonText(s.SenderNumber)},
+                 {"data_folder", QString::fromLocal8Bit(s.DataFolder)},
+                 {"settings_file", QString::fromLocal8Bit(context.environment.registryPath)}});
         return;
     }
     std::ostream& out = context.io.out;
@@ -102,6 +107,7 @@ void Print(CommandContext& context, const CliProfile& profile) {
         << "port=" << s.ServerIPPort << "\n"
         << "login=" << Utf8(s.ServerLoginName) << "\n"
         << "password=" << (passwordSet ? "set" : "not set") << "\n"
+        << "password-kept=" << passwordPlace << "\n"
         << "country-code=" << Utf8(s.DefaultCountryCode) << "\n"
         << "signature=" << Utf8(s.Signature) << "\n"
         << "sender-number=" << Utf8(s.SenderNumber) << "\n"
@@ -178,7 +184,10 @@ ExitStatus Run(CommandContext& context) {
         settings.DefaultCountryCode = *countryCode;
     if (signature)
         settings.Signature = *signature;
-    const SettingsSave saved = SaveSettings(settings, context.environment.registryPath);
+    // As the setup dialog's OK: the password into the keyring where there is
+    // one, else into the settings file; a password not given stays as it is kept.
+    const SettingsSave saved =
+        SaveSetup(settings, context.environment.registryPath, password.has_value());
     TellNotices(context.io, saved.Told);
     if (!saved.Saved)
         throw CliError(ExitStatus::IoError,

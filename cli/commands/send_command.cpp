@@ -163,8 +163,8 @@ ExitStatus Run(CommandContext& context) {
     const std::vector<QString> values = RecipientValues(context);
     const QByteArray input = MessageInput(context);
 
-    const CliProfile profile = ReadProfile(context.environment, context.io);
-    const AppSettings& settings = profile.settings;
+    CliProfile profile = ReadProfile(context.environment, context.io);
+    AppSettings& settings = profile.settings;
     SendJob job;
     job.SignatureSuffix = context.options.isSet(QStringLiteral("no-signature"))
                               ? std::string()
@@ -199,7 +199,7 @@ ExitStatus Run(CommandContext& context) {
     std::size_t refused = 0;
     std::size_t failed = 0;
 
-    ServerChannel channel(LoginOf(settings));
+    ServerChannel channel(LoginOf(settings, context.environment.registryPath));
     channel.SetTarget(ApplySettingsToSocket(settings));
     const SendSummary summary = SendMessages(channel, job, [&](const RecipientOutcome& outcome) {
         const ResolvedRecipient& recipient = *outcome.Recipient;

@@ -28,11 +28,11 @@ QJsonValue Figure(const std::string& value) {
 }
 
 ExitStatus Run(CommandContext& context) {
-    const CliProfile profile = ReadProfile(context.environment, context.io);
-    const AppSettings& settings = profile.settings;
+    CliProfile profile = ReadProfile(context.environment, context.io);
+    AppSettings& settings = profile.settings;
     RequireServer(settings);
 
-    ServerChannel channel(LoginOf(settings));
+    ServerChannel channel(LoginOf(settings, context.environment.registryPath));
     channel.SetTarget(ApplySettingsToSocket(settings));
     const QueryOutcome outcome = RunAccountQuery(channel, kUsageQuery);
     TellNotices(context.io, outcome.Told);

@@ -8,14 +8,15 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
+#include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
 
@@ -37,8 +38,8 @@ class PasswordStarStyle : public QProxyStyle {
 
 }  // namespace
 
-TSetupDlg::TSetupDlg(ProgramState& state, QWidget* parent)
-    : QDialog(parent, kDialogBorder), state_(state) {
+TSetupDlg::TSetupDlg(AppSettings& settings, std::string registryPath, QWidget* parent)
+    : QDialog(parent, kDialogBorder), settings_(settings), registryPath_(std::move(registryPath)) {
     CreateControls();
     connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, Guarded([this] { CancelBtnClick(); }));
@@ -76,33 +77,20 @@ void TSetupDlg::CreateControls() {
     edPassword->setStyle(stars);
     edPassword->setMaxLength(kPasswordLength);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(213, 208, 75, 25);
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(294, 208, 75, 25);
-    CancelBtn->setAutoDefault(false);
+    MakeOkCancel(*this, OKBtn, {213, 208, 75, 25}, CancelBtn, {294, 208, 75, 25},
+                 CancelEnter::PressesOk);
 
-    QWidget* previous = edIPAddress;
-    for (QWidget* next : {static_cast<QWidget*>(edIPPort), static_cast<QWidget*>(edLogin),
-                          static_cast<QWidget*>(edPassword), static_cast<QWidget*>(edCountryCode),
-                          static_cast<QWidget*>(edSignature), static_cast<QWidget*>(OKBtn),
-                          static_cast<QWidget*>(CancelBtn)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    SetTabOrder(
+        {edIPAddress, edIPPort, edLogin, edPassword, edCountryCode, edSignature, OKBtn, CancelBtn});
 }
 
 void TSetupDlg::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        Guarded([this] { FormShow(); })();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormShow(); });
 }
 
 void TSetupDlg::FormShow() {
-    AppSettings& settings = state_.AppSettings;
+    AppSettings& settings = settings_;
     PutServerDefaults(settings);
     edIPAddress->setText(ToQString(settings.ServerIPAddress));
     edIPPort->setText(QString::number(settings.ServerIPPort));
@@ -118,16 +106,32 @@ void TSetupDlg::FormShow() {
 }
 
 void TSetupDlg::OKBtnClick() {
-    AppSettings& settings = state_.AppSettings;
+    AppSettings& settings = settings_;
     settings.ServerIPAddress = FromQString(edIPAddress->text());
     settings.ServerIPPort = PortFromText(FromQString(edIPPort->text()));
     settings.Signature = FromQString(edSignature->text());
     settings.ServerLoginName = FromQString(edLogin->text());
-    settings.ServerPassword = FromQString(edPassword->text());
     settings.DefaultCountryCode = FromQString(edCountryCode->text());
-    // A value that cannot be written is shown; what was taken stays in effect.
-    ShowNotices(SaveSettings(settings, state_.Environment.registryPath).Told);
+    // A password the keyring has not given in this run is not known: left
+    // where it is kept, unless the user typed a new one.
+    const bool passwordTaken = !settings.PasswordUnread || edPassword->isModified();
+    if (passwordTaken)
+        settings.ServerPassword = FromQString(edPassword->text());
+    // The keyring's answer is awaited with the event loop running; the dialog
+    // takes no input meanwhile and cannot be closed. A value that cannot be
+    // written is shown; what was taken stays in effect.
+    storing_ = true;
+    setEnabled(false);
+    const SettingsSave saved = SaveSetup(settings, registryPath_, passwordTaken);
+    setEnabled(true);
+    storing_ = false;
+    ShowNotices(saved.Told);
     accept();
+}
+
+void TSetupDlg::done(int result) {
+    if (!storing_)
+        QDialog::done(result);
 }
 
 void TSetupDlg::CancelBtnClick() {

@@ -4,10 +4,13 @@
 // the default country code and the message signature. Each showing starts from
 // the settings in effect (with the default gateway put in where none is set); OK
 // takes the fields into the settings and writes them to the registry file at
-// once, Cancel (or Escape, or the close box) takes nothing. The caller applies
-// the settings to the running program afterwards, whichever way it closed.
+// once, the password into the desktop's keyring (or, with no keyring, into the
+// file, which the user is told once); Cancel (or Escape, or the close box) takes
+// nothing. The caller applies the settings to the running program afterwards,
+// whichever way it closed.
 
 #include <QDialog>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -16,14 +19,15 @@ class QPushButton;
 
 namespace corvane {
 
-struct ProgramState;
+struct AppSettings;
 
 class TSetupDlg : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kPasswordLength = 20;
 
-    explicit TSetupDlg(ProgramState& state, QWidget* parent = nullptr);
+    // The settings it shows and changes, and the registry file OK stores them in.
+    TSetupDlg(AppSettings& settings, std::string registryPath, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -45,13 +49,18 @@ class TSetupDlg : public QDialog {
     void OKBtnClick();
     void CancelBtnClick();
 
+    // Ignored while OK waits for the keyring.
+    void done(int result) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
 
-    ProgramState& state_;
+    AppSettings& settings_;
+    std::string registryPath_;
+    bool storing_ = false;
 };
 
 }  // namespace corvane
