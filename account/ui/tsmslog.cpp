@@ -197,12 +197,11 @@ void Tsmslog::RefreshSteps() {
 
     // Messages another program logged meanwhile (corvane-cli, a second sender)
     // come in first; this program's own changes not yet saved stay on top.
-    DataList& log = state_.LogList;
-    if (log.ChangedOnDisk()) {
-        if (log.HasUnsavedChanges())
-            ShowNotices(SaveDataFile(log).Told);
+    if (logList_.ChangedOnDisk()) {
+        if (logList_.HasUnsavedChanges())
+            ShowNotices(SaveDataFile(logList_).Told);
         else
-            LoadDataFile(log);
+            LoadDataFile(logList_);
     }
     // The grid takes the log's current length; its columns their stored widths.
     model_->Reload();

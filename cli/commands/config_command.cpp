@@ -204,7 +204,8 @@ const CommandRegistration kRegistration({
     .description =
         "With no option, prints the settings in effect, a setting a line as name=value;\n"
         "the password only as set or not set. With options, sets what the desktop\n"
-        "program's setup dialog sets and stores it the same way (the password scrambled);\n"
+        "program's setup dialog sets and stores it the same way (the password in the\n"
+        "desktop's keyring, else scrambled in the settings file);\n"
         "an unset gateway gets the dialog's defaults. The password is read from standard\n"
         "input, never taken from the command line.",
     .addOptions = &AddOptions,
