@@ -49,4 +49,20 @@ std::string EscapeMessageText(std::string_view text) {
     return out;
 }
 
+std::string UnescapeMessageText(std::string_view escaped) {
+    std::string out;
+    out.reserve(escaped.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        const char next = i + 1 < escaped.size() ? escaped[i + 1] : '\0';
+        if (c == '$' && (next == 'a' || next == 'b' || next == 'c')) {
+            out.push_back(next == 'a' ? '$' : next == 'b' ? '"' : ':');
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace corvane
