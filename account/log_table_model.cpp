@@ -31,6 +31,10 @@ void LogTableModel::SetRows(const std::vector<std::uint32_t>* rows) {
     endResetModel();
 }
 
+void LogTableModel::sort(int column, Qt::SortOrder order) {
+    emit SortRequested(column, order == Qt::DescendingOrder);
+}
+
 int LogTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(kLogFieldCount);
 }

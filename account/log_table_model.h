@@ -46,6 +46,13 @@ class LogTableModel : public QAbstractTableModel {
     // The index in the log of the entry shown in `row`.
     std::size_t EntryOf(int row) const;
 
+    // A click on a column heading asks for that column's order (column -1: the
+    // log's own); whoever keeps the rows sorts them and calls SetRows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+  Q_SIGNALS:
+    void SortRequested(int column, bool descending);
+
   private:
     const std::vector<std::string>& FieldsOf(std::size_t entryIndex) const;
 

@@ -1,6 +1,7 @@
 #include "app/ui/program_windows.h"
 
 #include "account/ui/tdlg_mob_setup.h"
+#include "account/ui/tfrm_log_statistics.h"
 #include "account/ui/tfrm_usage.h"
 #include "account/ui/tok_right_dlg.h"
 #include "account/ui/tsmslog.h"
@@ -41,6 +42,7 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->frmEditEntry = new TfrmEditEntry(form1);
     windows->dlgEnterNumber = new TdlgEnterNumber(form1);
     windows->frmUsage = new TfrmUsage(form1);
+    windows->frmLogStatistics = new TfrmLogStatistics(form1);
 
     // The contacts and groups windows: the dialogs they open, created after
     // them, and the recipient list they have rebuilt.
@@ -50,6 +52,10 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
                      &TForm1::FillRecipientList);
     QObject::connect(windows->frmEditGroups, &TfrmEditGroups::RecipientListChanged, form1,
                      &TForm1::FillRecipientList);
+
+    // The log window: its statistics, and the messages it hands back to send again.
+    windows->smslog->SetStatisticsDialog(*windows->frmLogStatistics);
+    QObject::connect(windows->smslog, &Tsmslog::ResendRequested, form1, &TForm1::ResendFromLog);
     return windows;
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "account/ui/account_queries_view.h"
+#include "account/ui/log_resend_view.h"
 #include "account/ui/tdlg_mob_setup.h"
 #include "account/ui/tsmslog.h"
 #include "account/ui/update_check_view.h"
@@ -257,6 +258,14 @@ void TForm1::CheckWebforUpdates1Click() {
 
 void TForm1::About1Click() {
     ShowModal(*windows_.AboutBox);
+}
+
+void TForm1::ResendFromLog(const LogResend& resend) {
+    SelectResendRecipients(state_, resend, *ListBox1, *Memo1);
+    Memo1Change();
+    raise();
+    activateWindow();
+    Memo1->setFocus();
 }
 
 void TForm1::CheckForNewVersion() {
