@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "account/log_records.h"
+#include "account/message_log.h"
+#include "contacts/comma_text.h"
 #include "contacts/data_files.h"
+#include "messaging/number_rules.h"
 #include "platform/win1252.h"
 
 namespace corvane {
@@ -34,17 +37,35 @@ std::array<Utf8Bytes, 256> MakeUtf8Table() {
     return table;
 }
 
+const std::array<Utf8Bytes, 256> kUtf8 = MakeUtf8Table();
+
 void AppendUtf8(std::string_view cp1252, std::string& out) {
-    static const std::array<Utf8Bytes, 256> table = MakeUtf8Table();
-    for (const char c : cp1252) {
-        const Utf8Bytes& utf8 = table[static_cast<unsigned char>(c)];
+    std::size_t i = 0;
+    while (i < cp1252.size()) {
+        // ASCII is the same in both: a run of it at once.
+        std::size_t end = i;
+        while (end < cp1252.size() && static_cast<unsigned char>(cp1252[end]) < 0x80)
+            ++end;
+        out.append(cp1252.data() + i, end - i);
+        if (end == cp1252.size())
+            break;
+        const Utf8Bytes& utf8 = kUtf8[static_cast<unsigned char>(cp1252[end])];
         out.append(utf8.bytes.data(), utf8.length);
+        i = end + 1;
     }
+}
+
+bool NeedsQuotes(std::string_view text) {
+    for (const char c : text) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
 }
 
 // One CSV field from Windows-1252 text.
 void AppendCsvField(std::string_view cp1252, std::string& out) {
-    if (cp1252.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(cp1252)) {
         AppendUtf8(cp1252, out);
         return;
     }
@@ -78,21 +99,37 @@ std::string Utf8Of(std::string_view cp1252) {
 std::string LogCsv(const DataList& log, const std::vector<std::uint32_t>& rows,
                    const LogTimeReader& times) {
     std::string out = "\xEF\xBB\xBF";
+    std::size_t size = 0;
+    for (const std::uint32_t row : rows)
+        size += row < log.Count() ? log[row].size() + 16 : 0;
+    out.reserve(size + size / 8);
     out += kLogCsvHeader;
     out += "\r\n";
+    std::vector<std::string> fields;
+    std::string message;
     for (const std::uint32_t row : rows) {
         if (row >= log.Count())
             continue;
-        const LogRecord record = ReadLogRecord(log[row], times);
-        const std::string sent = IsoOrAsWritten(record.queued, record.queuedTime);
-        const std::string statusTime = IsoOrAsWritten(record.delivered, record.deliveredTime);
-        for (const std::string* field :
-             {&record.id, &sent, &record.status, &statusTime, &record.recipient, &record.message}) {
-            AppendCsvField(*field, out);
+        SplitCommaText(log[row], kLogFieldCount, fields);
+        fields.resize(kLogFieldCount);
+        AppendCsvField(fields[kLogId], out);
+        out.push_back(',');
+        for (const std::size_t time :
+             {std::size_t(kLogQueued), std::size_t(kLogStatus), std::size_t(kLogDelivered)}) {
+            if (time == kLogStatus) {
+                AppendCsvField(ShownStatus(fields[kLogStatus]), out);
+            } else if (const std::optional<LogTime> read = times.Read(fields[time])) {
+                out += read->Iso();
+            } else {
+                AppendCsvField(fields[time], out);
+            }
             out.push_back(',');
         }
-        out.back() = '\r';
-        out.push_back('\n');
+        AppendCsvField(fields[kLogRecipient], out);
+        out.push_back(',');
+        message = UnescapeMessageText(fields[kLogMessage]);
+        AppendCsvField(message, out);
+        out += "\r\n";
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #include "account/log_records.h"
 
 #include <QDate>
-#include <cstdio>
+#include <array>
+#include <span>
 
 #include "account/log_search.h"
 #include "account/message_log.h"
@@ -26,8 +27,18 @@ std::optional<int> Digits(std::string_view text, std::size_t minDigits, std::siz
     return value;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
+// The words of a time: day, month (perhaps more than one word), year, clock.
+// No time has more than a few.
+constexpr std::size_t kMostWords = 8;
+
+struct Words {
+    std::array<std::string_view, kMostWords> words;
+    std::size_t count = 0;
+};
+
+// Nothing when the text has more words than any time.
+std::optional<Words> WordsOf(std::string_view text) {
+    Words found;
     std::size_t pos = 0;
     while (pos < text.size()) {
         while (pos < text.size() && text[pos] == ' ')
@@ -35,10 +46,13 @@ std::vector<std::string_view> Words(std::string_view text) {
         const std::size_t start = pos;
         while (pos < text.size() && text[pos] != ' ')
             ++pos;
-        if (pos > start)
-            words.push_back(text.substr(start, pos - start));
+        if (pos == start)
+            continue;
+        if (found.count == kMostWords)
+            return std::nullopt;
+        found.words[found.count++] = text.substr(start, pos - start);
     }
-    return words;
+    return found;
 }
 
 }  // namespace
@@ -49,9 +63,17 @@ std::int64_t LogTime::Key() const {
 }
 
 std::string LogTime::Iso() const {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
-                  minute, second);
+    std::string text = "0000-00-00T00:00:00";
+    auto put = [&text](std::size_t end, int value, int digits) {
+        for (int i = 0; i < digits; ++i, value /= 10)
+            text[end - std::size_t(i)] = char('0' + value % 10);
+    };
+    put(3, year, 4);
+    put(6, month, 2);
+    put(9, day, 2);
+    put(12, hour, 2);
+    put(15, minute, 2);
+    put(18, second, 2);
     return text;
 }
 
@@ -76,9 +98,10 @@ LogTimeReader::LogTimeReader(const QLocale& locale) {
 }
 
 std::optional<LogTime> LogTimeReader::Read(std::string_view text) const {
-    const std::vector<std::string_view> words = Words(text);
-    if (words.size() < 4)
+    const std::optional<Words> split = WordsOf(text);
+    if (!split || split->count < 4)
         return std::nullopt;
+    const std::span<const std::string_view> words(split->words.data(), split->count);
     LogTime time;
     const std::optional<int> day = Digits(words.front(), 1, 2);
     const std::optional<int> year = Digits(words[words.size() - 2], 4, 4);

@@ -1,6 +1,11 @@
 #include "account/log_search.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win1252.h"
 
@@ -108,6 +113,36 @@ std::optional<std::string> FoldSearchQuery(const QString& typed) {
         AppendFolded(static_cast<unsigned char>(FromQString(QString(base))[0]), out);
     }
     return out;
+}
+
+std::size_t FindText(std::string_view text, std::string_view needle) {
+    const std::size_t n = needle.size();
+    if (n < 2 || text.size() < n)
+        return text.find(needle);
+#if defined(__SSE2__)
+    const char* const begin = text.data();
+    const char* p = begin;
+    // Places a match may start at are below `stop`.
+    const char* const stop = begin + text.size() - n + 1;
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    for (; stop - p >= 16; p += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+        auto mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            if (std::memcmp(p + bit + 1, needle.data() + 1, n - 2) == 0)
+                return std::size_t(p + bit - begin);
+            mask &= mask - 1;
+        }
+    }
+    const std::size_t rest = text.substr(std::size_t(p - begin)).find(needle);
+    return rest == std::string_view::npos ? rest : std::size_t(p - begin) + rest;
+#else
+    return text.find(needle);
+#endif
 }
 
 }  // namespace corvane

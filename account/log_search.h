@@ -27,4 +27,9 @@ void AppendFoldedSearchText(std::string_view cp1252, std::string& out);
 // plain text: "*", "." or "[" stand for themselves.
 std::optional<std::string> FoldSearchQuery(const QString& typed);
 
+// Where `needle` first occurs in `text`, as std::string_view::find, made for
+// one pass over a long text: sixteen places are tried at a time for the
+// needle's first and last byte.
+std::size_t FindText(std::string_view text, std::string_view needle);
+
 }  // namespace corvane

@@ -137,9 +137,46 @@ void LogView::Update(const DataList& log, const DataList& addressBook) {
     }
     if (!changed)
         return;
+    JoinSearchTexts();
     lastSearch_.reset();
     Reorder();
     Refilter();
+}
+
+void LogView::JoinSearchTexts() {
+    std::size_t size = 0;
+    for (const Entry& entry : entries_)
+        size += entry.search.size() + 1;
+    searchTexts_.clear();
+    searchTexts_.reserve(size);
+    searchStarts_.clear();
+    searchStarts_.reserve(entries_.size() + 1);
+    for (const Entry& entry : entries_) {
+        searchStarts_.push_back(std::uint32_t(searchTexts_.size()));
+        searchTexts_ += entry.search;
+        searchTexts_.push_back('\0');
+    }
+    searchStarts_.push_back(std::uint32_t(searchTexts_.size()));
+}
+
+void LogView::FindAll(const std::string& search) {
+    found_.assign(entries_.size(), 0);
+    foundCount_ = 0;
+    const std::string_view texts = searchTexts_;
+    std::size_t from = 0;
+    std::size_t entry = 0;
+    while (from < texts.size()) {
+        const std::size_t hit = FindText(texts.substr(from), search);
+        if (hit == std::string_view::npos)
+            break;
+        const std::size_t offset = from + hit;
+        while (searchStarts_[entry + 1] <= offset)
+            ++entry;
+        found_[entry] = 1;
+        ++foundCount_;
+        // On from the next entry's text: one match is enough for this one.
+        from = searchStarts_[entry + 1];
+    }
 }
 
 void LogView::SetFilter(const LogFilter& filter) {
@@ -214,12 +251,23 @@ void LogView::Refilter() {
         const bool narrowing = lastSearch_ && !lastSearch_->empty() &&
                                search->find(*lastSearch_) != std::string::npos &&
                                found_.size() == count;
-        if (!narrowing || *search != *lastSearch_) {
-            found_.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (narrowing && !found_[i])
-                    continue;
-                found_[i] = entries_[i].search.find(*search) != std::string::npos;
+        if (!narrowing) {
+            FindAll(*search);
+        } else if (*search != *lastSearch_) {
+            // Looking into the few entries found so far beats a pass over all.
+            if (foundCount_ > count / 8) {
+                FindAll(*search);
+            } else {
+                foundCount_ = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (!found_[i])
+                        continue;
+                    const std::size_t start = searchStarts_[i];
+                    found_[i] = FindText(std::string_view(searchTexts_)
+                                             .substr(start, searchStarts_[i + 1] - start),
+                                         *search) != std::string_view::npos;
+                    foundCount_ += found_[i];
+                }
             }
         }
     }

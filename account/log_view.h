@@ -86,8 +86,16 @@ class LogView {
     void Reorder();
     void Refilter();
 
+    // Every entry's search text one after the other, each followed by a zero
+    // byte that no search holds, and where each begins (one more for the end):
+    // a search is one pass over this text.
+    void JoinSearchTexts();
+    void FindAll(const std::string& search);
+
     LogTimeReader times_;
     std::vector<Entry> entries_;
+    std::string searchTexts_;
+    std::vector<std::uint32_t> searchStarts_;
     std::uint64_t addressBookHash_ = 0;
     std::vector<std::pair<std::string, std::string>> numbers_;  // sorted by name
 
@@ -98,6 +106,7 @@ class LogView {
     // The last search and which entries it found, so that typing on narrows it.
     std::optional<std::string> lastSearch_;
     std::vector<std::uint8_t> found_;
+    std::size_t foundCount_ = 0;
     std::vector<std::uint32_t> rows_;
 };
 

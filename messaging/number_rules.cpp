@@ -52,15 +52,20 @@ std::string EscapeMessageText(std::string_view text) {
 std::string UnescapeMessageText(std::string_view escaped) {
     std::string out;
     out.reserve(escaped.size());
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        const char c = escaped[i];
-        const char next = i + 1 < escaped.size() ? escaped[i + 1] : '\0';
-        if (c == '$' && (next == 'a' || next == 'b' || next == 'c')) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dollar = escaped.find('$', start);
+        out.append(escaped.substr(start, dollar - start));
+        if (dollar == std::string_view::npos)
+            break;
+        const char next = dollar + 1 < escaped.size() ? escaped[dollar + 1] : '\0';
+        if (next == 'a' || next == 'b' || next == 'c') {
             out.push_back(next == 'a' ? '$' : next == 'b' ? '"' : ':');
-            ++i;
-            continue;
+            start = dollar + 2;
+        } else {
+            out.push_back('$');
+            start = dollar + 1;
         }
-        out.push_back(c);
     }
     return out;
 }

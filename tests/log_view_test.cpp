@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <random>
 
 #include "account/log_records.h"
 #include "account/log_search.h"
@@ -258,6 +259,27 @@ TEST(SearchFolding, LettersLoseCaseAndAccents) {
     EXPECT_EQ(FoldSearchQuery(QString::fromUtf8("Ǖ")), "u");  // two marks on a U
     EXPECT_EQ(FoldSearchQuery(QString::fromUtf8("😀")), std::nullopt);
     EXPECT_EQ(FoldSearchQuery(QString::fromUtf8("Ж")), std::nullopt);
+}
+
+TEST(SearchFolding, FindTextFindsWhatFindFinds) {
+    // Texts across the 16-byte steps of the fast search, needles at every place
+    // and of every length, with near misses (first and last byte right).
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 70, 'a');
+        for (char& c : text)
+            c = "abx\0"[random() % 4];
+        std::string needle(1 + random() % 6, 'a');
+        for (char& c : needle)
+            c = "abx\0"[random() % 4];
+        if (random() % 2 == 0 && needle.size() <= text.size())
+            needle = text.substr(random() % (text.size() - needle.size() + 1), needle.size());
+        EXPECT_EQ(FindText(text, needle), std::string_view(text).find(needle))
+            << text.size() << " " << needle.size();
+    }
+    EXPECT_EQ(FindText("", "ab"), std::string_view::npos);
+    EXPECT_EQ(FindText("abc", ""), 0u);
+    EXPECT_EQ(FindText(std::string(40, 'a') + "ab", "ab"), 40u);
 }
 
 TEST(LogTimes, ReadInTheLocaleOrInEnglish) {
