@@ -10,8 +10,8 @@
 
 #include "account/log_records.h"
 #include "account/message_log.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 #include "messaging/number_rules.h"
 #include "platform/win1252.h"
 

@@ -6,7 +6,7 @@
 
 #include "account/log_search.h"
 #include "account/message_log.h"
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "messaging/number_rules.h"
 #include "platform/win1252.h"
 

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "account/message_log.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
-#include "contacts/recipient_lists.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
+#include "storage/recipient_lists.h"
 #include "messaging/number_rules.h"
 
 namespace corvane {

@@ -10,7 +10,7 @@
 #include "account/log_records.h"
 #include "account/log_search.h"
 #include "account/log_view.h"
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "fuzz/fuzz_check.h"
 // The tests' strict reader of RFC 4180 text, built into this target.
 #include "tests/support/csv_reader.cpp"

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "account/log_records.h"
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "tests/support/csv_reader.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "contacts/data_files.h"
-#include "contacts/recipient_lists.h"
+#include "storage/data_files.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 namespace {

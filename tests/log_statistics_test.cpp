@@ -10,8 +10,8 @@
 #include <random>
 
 #include "account/log_records.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "account/log_records.h"
 #include "account/log_search.h"
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "messaging/number_rules.h"
 
 namespace corvane {
