@@ -24,6 +24,11 @@ std::size_t LogTableModel::EntryOf(int row) const {
 }
 
 void LogTableModel::SetRows(const std::vector<std::uint32_t>* rows) {
+    // The whole log again, as long as it was: only the cells may have changed.
+    if (rows == nullptr && shown_ == nullptr && rows_ == int(log_.Count())) {
+        EntriesChanged();
+        return;
+    }
     beginResetModel();
     shown_ = rows;
     rows_ = int(log_.Count());

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
+#include <cstring>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
 
 #include "account/log_search.h"
 #include "account/message_log.h"
+#include "messaging/number_rules.h"
 #include "storage/comma_text.h"
 #include "storage/data_files.h"
-#include "messaging/number_rules.h"
 
 namespace corvane {
 
@@ -21,8 +21,22 @@ namespace {
 // text; a folded search never holds it, so no match runs across two of them.
 constexpr char kFieldBreak = '\x1F';
 
+// A fingerprint of an entry's text, to tell whether it changed since it was
+// read: eight bytes a step, as a refresh looks at every entry of a long log.
 std::uint64_t HashOf(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = text.size() * kMultiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    std::uint64_t last = 0;
+    std::memcpy(&last, text.data() + i, text.size() - i);
+    hash = (hash ^ last) * kMultiplier;
+    return hash ^ (hash >> 32);
 }
 
 // The digits of a number as people write it, without spaces or "+".
@@ -120,25 +134,33 @@ void LogView::Update(const DataList& log, const DataList& addressBook) {
     }
 
     const std::size_t count = log.Count();
+    // A refresh changes states, not texts: the search texts stay as they are then.
+    bool textsChanged = false;
     if (entries_.size() != count) {
         entries_.resize(count);
         changed = true;
+        textsChanged = true;
     }
     std::vector<std::string> fields;
+    std::string before;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& text = log[i];
         // Zero marks an entry not read yet; a text that hashes to zero is read every time.
         const std::uint64_t hash = HashOf(text);
         if (hash != entries_[i].hash || hash == 0) {
+            before.swap(entries_[i].search);
             ReadEntry(entries_[i], text, fields);
             entries_[i].hash = hash;
             changed = true;
+            textsChanged = textsChanged || entries_[i].search != before;
         }
     }
     if (!changed)
         return;
-    JoinSearchTexts();
-    lastSearch_.reset();
+    if (textsChanged) {
+        JoinSearchTexts();
+        lastSearch_.reset();
+    }
     Reorder();
     Refilter();
 }

@@ -11,8 +11,8 @@
 
 #include "account/log_records.h"
 #include "account/log_search.h"
-#include "storage/data_files.h"
 #include "messaging/number_rules.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 namespace {
@@ -234,6 +234,15 @@ TEST_F(LogViewTest, FilterAndOrderStayWhileTheLogChanges) {
     search.search = "meeting";
     view.SetFilter(search);
     EXPECT_EQ(ShownIds(), Texts{"1"});
+    // A new state alone keeps what the search found; a new text is searched again.
+    log.Set(0, "1,\"05 May 2008 14:03:09\",RECEIVED,,\"Ann Smith\",\"Meeting moved to 3pm\"");
+    view.Update(log, addressBook);
+    EXPECT_EQ(ShownIds(), Texts{"1"});
+    LogFilter received = search;
+    received.state = StateChoice::Received;
+    view.SetFilter(received);
+    EXPECT_EQ(ShownIds(), Texts{"1"});
+    view.SetFilter(search);
     log.Set(0, "1,\"05 May 2008 14:03:09\",FAILED,,\"Ann Smith\",\"Lunch\"");
     view.Update(log, addressBook);
     EXPECT_EQ(ShownIds(), Texts{});

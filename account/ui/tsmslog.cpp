@@ -210,9 +210,9 @@ void Tsmslog::RefreshSteps() {
         }
     } restore{*this};
 
-    // The grid takes the log's current length; its columns their stored widths.
-    view_.Update(state_.LogList, state_.AddressList);
-    ShowRows();
+    // The grid shows the log's current length (the window has taken the log when
+    // it was shown, and nothing else changes it while it is up); its columns
+    // take their stored widths.
     QHeaderView& header = *DBGrid1->horizontalHeader();
     std::vector<int> widths(std::begin(kDesignedWidths), std::end(kDesignedWidths));
     ShowNotices(RestoreGridColumns(state_.Environment.registryPath, kLogWindowKey, widths));
