@@ -3,11 +3,11 @@
 #include <QListWidgetItem>
 
 #include "account/log_resend.h"
-#include "app/program_state.h"
 #include "platform/dialogs.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 
@@ -24,12 +24,13 @@ QListWidgetItem* FirstItem(SortedListBox& listBox, const QString& text) {
 
 }  // namespace
 
-void SelectResendRecipients(ProgramState& state, const LogResend& resend, SortedListBox& listBox,
+void SelectResendRecipients(const LogResend& resend, RecipientLists& recipients,
+                            const std::string& signatureSuffix, SortedListBox& listBox,
                             MemoEdit& memo) {
-    const ResendPlan plan = PlanResend(resend, state.Recipients, state.SignatureSuffix);
+    const ResendPlan plan = PlanResend(resend, recipients, signatureSuffix);
     for (const std::string& number : plan.numbers) {
-        if (!state.Recipients.IndexOf(number)) {
-            state.Recipients.AddNumberItem(number);
+        if (!recipients.IndexOf(number)) {
+            recipients.AddNumberItem(number);
             listBox.addItem(ToQString(number));
         }
     }

@@ -21,6 +21,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/win1252.h"
 
 namespace corvane {
@@ -100,6 +101,7 @@ TfrmLogStatistics::TfrmLogStatistics(QWidget* parent)
     buttons->addWidget(btnClose);
     column->addLayout(buttons);
 
+    SetTabOrder({tabFigures, gridMonths, gridRecipients, btnCopy, btnClose});
     connect(btnCopy, &QPushButton::clicked, this, Guarded([this] { btnCopyClick(); }));
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -208,6 +210,11 @@ void TfrmLogStatistics::FillChart(QChartView& view, const QStringList& categorie
     QChart* previous = view.chart();
     view.setChart(chart);
     delete previous;
+}
+
+void TfrmLogStatistics::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::AsPlaced);
 }
 
 void TfrmLogStatistics::btnCopyClick() {

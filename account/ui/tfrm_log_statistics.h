@@ -37,6 +37,9 @@ class TfrmLogStatistics : public QDialog {
 
     void btnCopyClick();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void FillChart(QChartView& view, const QStringList& categories,
                    const std::vector<StateCounts>& counts, bool horizontal);

@@ -15,6 +15,7 @@
 
 #include "account/log_resend.h"
 #include "account/log_view.h"
+#include "settings/window_layout.h"
 
 class QAction;
 class QComboBox;
@@ -28,16 +29,21 @@ class QTableView;
 
 namespace corvane {
 
+class DataList;
 class LogTableModel;
 class PanelStatusBar;
-struct ProgramState;
+class ServerChannel;
 class TfrmLogStatistics;
 
 class Tsmslog : public QDialog {
     Q_OBJECT
   public:
-    // `mainStatusBar` is the main window's: its panel 1 is emptied after each refresh.
-    Tsmslog(ProgramState& state, PanelStatusBar& mainStatusBar, QWidget* parent = nullptr);
+    // The log, the channel its refresh asks the gateway on, and where the window
+    // keeps its layout; the address book gives the search the contacts' numbers.
+    // `mainStatusBar` is the main window's: its panel 1 is emptied after each
+    // refresh.
+    Tsmslog(DataList& logList, const DataList& addressList, ServerChannel& channel,
+            LayoutStore layouts, PanelStatusBar& mainStatusBar, QWidget* parent = nullptr);
     ~Tsmslog() override;
 
     // Controls, top to bottom.
@@ -137,7 +143,10 @@ class Tsmslog : public QDialog {
     void SetCurrentRow(int row);
     int RowCount() const;
 
-    ProgramState& state_;
+    DataList& logList_;
+    const DataList& addressList_;
+    ServerChannel& channel_;
+    LayoutStore layouts_;
     PanelStatusBar& mainStatusBar_;
     LogTableModel* model_;
     LogView view_;

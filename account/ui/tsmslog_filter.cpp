@@ -26,13 +26,13 @@
 #include "account/log_table_model.h"
 #include "account/ui/tfrm_log_statistics.h"
 #include "account/ui/tsmslog.h"
-#include "app/program_state.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 
@@ -225,7 +225,7 @@ void Tsmslog::ShowRows() {
 
 void Tsmslog::ShowCount() {
     lblCount->setText(
-        QStringLiteral("%1 of %2 messages").arg(model_->rowCount()).arg(state_.LogList.Count()));
+        QStringLiteral("%1 of %2 messages").arg(model_->rowCount()).arg(logList_.Count()));
 }
 
 std::vector<std::size_t> Tsmslog::SelectedEntries() const {
@@ -271,7 +271,7 @@ void Tsmslog::btnExportClick() {
         return;
 
     const std::vector<std::uint32_t>& rows = view_.Rows();
-    const std::string csv = LogCsv(state_.LogList, rows, LogTimeReader());
+    const std::string csv = LogCsv(logList_, rows, LogTimeReader());
     if (const std::optional<QString> error = WriteFileAtomically(path, csv)) {
         MessageBox("The log could not be exported to " + FromQString(path) + ":\r" +
                        FromQString(*error) + "\rNothing was written.",
@@ -285,7 +285,7 @@ void Tsmslog::btnExportClick() {
 void Tsmslog::btnStatisticsClick() {
     if (statisticsDialog_ == nullptr)
         return;
-    statisticsDialog_->ShowFigures(CountLog(state_.LogList, CurrentClock().LocalNow().date(),
+    statisticsDialog_->ShowFigures(CountLog(logList_, CurrentClock().LocalNow().date(),
                                             kStatisticsMonths, kStatisticsRecipients,
                                             LogTimeReader()));
     ShowModal(*statisticsDialog_);
@@ -295,7 +295,7 @@ void Tsmslog::btnResendClick() {
     const std::vector<std::size_t> entries = SelectedEntries();
     if (entries.empty() || refreshing_)
         return;
-    const LogResend resend = ResendOfEntries(state_.LogList, entries);
+    const LogResend resend = ResendOfEntries(logList_, entries);
     // The window closes first, so that the main window it hands over to comes forward.
     accept();
     emit ResendRequested(resend);
