@@ -157,6 +157,9 @@ void LogView::Update(const DataList& log, const DataList& addressBook) {
     }
     if (!changed)
         return;
+    filterKeys_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        filterKeys_[i] = {entries_[i].queuedDate, entries_[i].state};
     if (textsChanged) {
         JoinSearchTexts();
         lastSearch_.reset();
@@ -302,13 +305,13 @@ void LogView::Refilter() {
         filter_.to ? filter_.to->year() * 10000 + filter_.to->month() * 100 + filter_.to->day() : 0;
     const bool byDate = filter_.from || filter_.to;
     auto shown = [&](std::uint32_t i) {
-        const Entry& entry = entries_[i];
+        const FilterKeys& keys = filterKeys_[i];
         if (bySearch && !found_[i])
             return false;
-        if (!StateMatches(filter_.state, entry.state))
+        if (!StateMatches(filter_.state, keys.state))
             return false;
-        if (byDate && (entry.queuedDate == 0 || (filter_.from && entry.queuedDate < from) ||
-                       (filter_.to && entry.queuedDate > to)))
+        if (byDate && (keys.queuedDate == 0 || (filter_.from && keys.queuedDate < from) ||
+                       (filter_.to && keys.queuedDate > to)))
             return false;
         return true;
     };

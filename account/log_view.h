@@ -92,8 +92,16 @@ class LogView {
     void JoinSearchTexts();
     void FindAll(const std::string& search);
 
+    // What the status choice and the date range look at, apart from the rest of
+    // an entry, so that filtering walks a small array.
+    struct FilterKeys {
+        int queuedDate = 0;
+        ShownState state = ShownState::Other;
+    };
+
     LogTimeReader times_;
     std::vector<Entry> entries_;
+    std::vector<FilterKeys> filterKeys_;
     std::string searchTexts_;
     std::vector<std::uint32_t> searchStarts_;
     std::uint64_t addressBookHash_ = 0;
