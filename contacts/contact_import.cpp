@@ -206,6 +206,7 @@ std::optional<ImportProblem> ContactFileReader::Open(const QString& path) {
     if (!file_.seek(start_))
         return ImportProblem{ImportProblem::Kind::Unreadable,
                              "Cannot read the file " + QuotedName(path) + "."};
+    read_ = start_;
     if (encoding_)
         reader_ = std::make_unique<ContactTextReader>(*encoding_);
     return std::nullopt;
@@ -241,6 +242,7 @@ ContactFileReader::Progress ContactFileReader::ReadSome(std::vector<ImportedCont
             checked_ = size_;
             if (!file_.seek(start_))
                 return unreadable();
+            read_ = start_;
             reader_ = std::make_unique<ContactTextReader>(*encoding_);
         }
         return Progress::More;
