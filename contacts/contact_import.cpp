@@ -16,8 +16,8 @@ namespace {
 
 // How much of the file its first look takes, and how much each later read.
 constexpr qint64 kHeadBytes = 64 * 1024;
-constexpr qint64 kReadBytes = 256 * 1024;
-constexpr qint64 kCheckBytes = 1024 * 1024;
+constexpr qint64 kReadBytes = 64 * 1024;
+constexpr qint64 kCheckBytes = 512 * 1024;
 
 std::string QuotedName(const QString& path) {
     return "\"" + FromQString(QFileInfo(path).fileName()) + "\"";

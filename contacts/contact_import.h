@@ -94,7 +94,7 @@ struct ImportProblem {
 ImportProblem NoUsableRowProblem(const QString& path);
 
 // A contacts file read piece by piece. Open looks at the file and its start;
-// ReadSome then reads on, a few hundred kilobytes a call, so that a window can
+// ReadSome then reads on, some tens of kilobytes a call, so that a window can
 // show its progress and stay responsive between calls. A file that is not
 // UTF-16 nor marked UTF-8 is first checked whole for UTF-8, piece by piece too,
 // else read as Windows-1252.

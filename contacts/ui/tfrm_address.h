@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -46,6 +47,10 @@ class TfrmAddress : public QDialog {
     QPushButton* btnOK;
     QStatusBar* StatusBar1;
     QTimer* Timer1;
+    // Beside the design's controls: in the grid's context menu, and on Ctrl+I
+    // and Ctrl+E.
+    QAction* ImportContacts1;
+    QAction* ExportContacts1;
 
     const AddressGridModel& Model() const { return *model_; }
     // The current data row, counted from 0 (the heading row is not one).
@@ -65,6 +70,8 @@ class TfrmAddress : public QDialog {
     void Button4Click();
     void Timer1Timer();
     void Panel2Resize();
+    void ImportContacts1Click();
+    void ExportContacts1Click();
 
   Q_SIGNALS:
     // The contacts changed in a way the main window's recipient list should show.
