@@ -20,7 +20,10 @@ constexpr qint64 kReadBytes = 64 * 1024;
 constexpr qint64 kCheckBytes = 512 * 1024;
 
 std::string QuotedName(const QString& path) {
-    return "\"" + FromQString(QFileInfo(path).fileName()) + "\"";
+    std::string quoted(1, '"');
+    quoted += FromQString(QFileInfo(path).fileName());
+    quoted += '"';
+    return quoted;
 }
 
 std::string NothingImported(const QString& path, const std::string& what) {

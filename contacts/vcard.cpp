@@ -177,8 +177,13 @@ void VCardReader::Feed(QStringView text, std::vector<ImportedContact>& contacts)
             start = i + 1;
             continue;
         }
-        AppendToPhysical(text.mid(start, i - start));
-        PhysicalLine(contacts);
+        if (physical_.isEmpty()) {
+            PhysicalLine(text.mid(start, i - start), contacts);
+        } else {
+            AppendToPhysical(text.mid(start, i - start));
+            const QString line = std::exchange(physical_, QString());
+            PhysicalLine(line, contacts);
+        }
         afterCr_ = c == u'\r';
         if (afterCr_ && i + 1 < text.size() && text[i + 1] == u'\n') {
             ++i;
@@ -193,8 +198,10 @@ void VCardReader::Feed(QStringView text, std::vector<ImportedContact>& contacts)
 }
 
 void VCardReader::Finish(std::vector<ImportedContact>& contacts) {
-    if (!physical_.isEmpty())
-        PhysicalLine(contacts);
+    if (!physical_.isEmpty()) {
+        const QString line = std::exchange(physical_, QString());
+        PhysicalLine(line, contacts);
+    }
     if (haveLogical_)
         Property(contacts);
     haveLogical_ = false;
@@ -204,8 +211,7 @@ void VCardReader::Finish(std::vector<ImportedContact>& contacts) {
     afterCr_ = false;
 }
 
-void VCardReader::PhysicalLine(std::vector<ImportedContact>& contacts) {
-    const QString line = std::exchange(physical_, QString());
+void VCardReader::PhysicalLine(QStringView line, std::vector<ImportedContact>& contacts) {
     if (haveLogical_) {
         if (softBreak_) {
             // Quoted-printable: "=" at the line's end joins the next line as it is.
@@ -216,7 +222,7 @@ void VCardReader::PhysicalLine(std::vector<ImportedContact>& contacts) {
         }
         if (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t')) {
             // A folded line: the line end and one blank stand for nothing.
-            AppendCapped(logical_, QStringView(line).mid(1));
+            AppendCapped(logical_, line.mid(1));
             softBreak_ = quotedPrintable_ && logical_.endsWith(u'=');
             return;
         }
@@ -226,7 +232,9 @@ void VCardReader::PhysicalLine(std::vector<ImportedContact>& contacts) {
     // A blank line ends a property (a 2.1 photo, as a rule) and is nothing itself.
     if (line.isEmpty())
         return;
-    logical_ = line;
+    // The buffer is reused from line to line.
+    logical_.resize(0);
+    AppendCapped(logical_, line);
     haveLogical_ = true;
     const qsizetype colon = IndexOutsideQuotes(logical_, u':');
     const QStringView head = QStringView(logical_).left(colon < 0 ? logical_.size() : colon);
@@ -241,17 +249,22 @@ void VCardReader::Property(std::vector<ImportedContact>& contacts) {
         colon = line.indexOf(u':');
     if (colon < 0)
         return;
-    const QList<QStringView> parts = SplitOutsideQuotes(line.left(colon), u';');
+    const QStringView head = line.left(colon);
     const QStringView value = line.mid(colon + 1);
-    const QStringView groupAndName = parts.front().trimmed();
+    qsizetype nameEnd = IndexOutsideQuotes(head, u';');
+    if (nameEnd < 0)
+        nameEnd = head.size();
+    const QStringView groupAndName = head.left(nameEnd).trimmed();
     const qsizetype dot = groupAndName.lastIndexOf(u'.');
-    const QString group = dot < 0 ? QString() : groupAndName.left(dot).toString().toUpper();
-    const QString name = groupAndName.mid(dot + 1).toString().toUpper();
+    const QStringView nameView = groupAndName.mid(dot + 1);
+    const auto is = [nameView](QStringView known) {
+        return nameView.compare(known, Qt::CaseInsensitive) == 0;
+    };
 
-    if (name == u"BEGIN" || name == u"END") {
+    if (is(u"BEGIN") || is(u"END")) {
         if (value.trimmed().compare(u"VCARD", Qt::CaseInsensitive) != 0)
             return;
-        if (name == u"BEGIN") {
+        if (is(u"BEGIN")) {
             if (++depth_ == 1)
                 card_ = Card();
         } else if (depth_ > 0) {
@@ -263,10 +276,13 @@ void VCardReader::Property(std::vector<ImportedContact>& contacts) {
     }
     if (depth_ != 1)
         return;
-    const bool wanted = name == u"FN" || name == u"N" || name == u"ORG" || name == u"TEL" ||
-                        name == u"CATEGORIES" || name == u"X-ABLABEL";
+    const bool wanted = is(u"FN") || is(u"N") || is(u"ORG") || is(u"TEL") ||
+                        is(u"CATEGORIES") || is(u"X-ABLABEL");
     if (!wanted)
         return;
+    const QString name = nameView.toString().toUpper();
+    const QString group = dot < 0 ? QString() : groupAndName.left(dot).toString().toUpper();
+    const QList<QStringView> parts = SplitOutsideQuotes(head, u';');
 
     QStringList types;
     QString encoding;

@@ -48,7 +48,7 @@ class VCardReader {
     };
 
     void AppendToPhysical(QStringView text);
-    void PhysicalLine(std::vector<ImportedContact>& contacts);
+    void PhysicalLine(QStringView line, std::vector<ImportedContact>& contacts);
     void Property(std::vector<ImportedContact>& contacts);
     void EmitCard(std::vector<ImportedContact>& contacts);
     QString DecodeValue(QStringView value, const QString& encoding, const QString& charset) const;

@@ -110,9 +110,8 @@ TEST_F(ContactFiles, BadFilesAreRefusedWithAClearMessage) {
 }
 
 TEST_F(ContactFiles, AZeroBytePastTheStartStopsTheReading) {
-    std::string text = "Name,Mobile\r\n";
-    while (text.size() < 300'000)
-        text += "Ann,1\r\n";
+    // A zero well past the look at the file's start (a long note before it).
+    std::string text = "Name,Mobile,Notes\r\nAnn,1,\"" + std::string(300'000, 'n') + "\"\r\n";
     text += std::string("\0\0\0", 3) + "Bob,2\r\n";
     ContactFileReader reader;
     ASSERT_FALSE(reader.Open(Write("late.csv", text)));
