@@ -178,7 +178,9 @@ TEST_F(ContactImportWindowTest, ANameWithAnotherNumberIsReplacedWhenChosen) {
                          "Dora Empty|||No number (skipped)|",
                          "Eve New|07700 900555|Team|New| [x]",
                          "Eve New|07700 900555||Already present (skipped)|"}));
+        EXPECT_FALSE(dialog.btnReplace->isEnabled());  // the first row is selected
         dialog.grdRows->selectRow(3);
+        EXPECT_TRUE(dialog.btnReplace->isEnabled());
         QTest::mouseClick(dialog.btnReplace, Qt::LeftButton);
         EXPECT_EQ(FromQString(dialog.grdRows->model()->data(
                       dialog.grdRows->model()->index(3, ImportPreviewModel::StateColumn))

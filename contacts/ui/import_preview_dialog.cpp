@@ -28,7 +28,7 @@ namespace corvane {
 
 namespace {
 
-constexpr int kColumnWidths[] = {190, 130, 130, 250, 90};
+constexpr int kColumnWidths[] = {180, 125, 120, 330, 80};
 // How long the window reads the file before it answers the user again.
 constexpr qint64 kReadMilliseconds = 30;
 
@@ -89,6 +89,8 @@ ImportPreviewDialog::ImportPreviewDialog(ContactFileReader& reader, DataList& ad
     connect(btnAddSecond, &QPushButton::clicked, this,
             Guarded([this] { ChooseForSelected(RowChoice::AddSecond); }));
     new SpaceTicks(grdRows, model_);
+    connect(grdRows->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShowChoiceButtons(); });
 }
 
 ImportPreviewDialog::~ImportPreviewDialog() = default;
@@ -96,7 +98,7 @@ ImportPreviewDialog::~ImportPreviewDialog() = default;
 void ImportPreviewDialog::CreateControls() {
     setWindowTitle(QStringLiteral("Import Contacts"));
     setFont(ClassicFont(11));
-    resize(840, 480);
+    resize(900, 480);
     setSizeGripEnabled(true);
 
     auto* column = new QVBoxLayout(this);
@@ -165,6 +167,7 @@ void ImportPreviewDialog::CreateControls() {
     setTabOrder(btnAddSecond, btnOK);
     setTabOrder(btnOK, btnCancel);
     ShowCounts();
+    ShowChoiceButtons();
 }
 
 void ImportPreviewDialog::showEvent(QShowEvent* event) {
@@ -228,6 +231,21 @@ void ImportPreviewDialog::ReadingEnded() {
     grdRows->setFocus();
     grdRows->selectionModel()->setCurrentIndex(
         model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ShowChoiceButtons();
+}
+
+void ImportPreviewDialog::ShowChoiceButtons() {
+    bool otherNumber = false;
+    if (!reading_) {
+        for (const QModelIndex& row : grdRows->selectionModel()->selectedRows()) {
+            if (plan_[static_cast<std::size_t>(row.row())].state == RowState::OtherNumber) {
+                otherNumber = true;
+                break;
+            }
+        }
+    }
+    for (QPushButton* button : {btnKeep, btnReplace, btnAddSecond})
+        button->setEnabled(otherNumber);
 }
 
 void ImportPreviewDialog::ShowCounts() {

@@ -65,6 +65,9 @@ class ImportPreviewDialog : public QDialog {
     void ReadSome();
     void ReadingEnded();
     void ShowCounts();
+    // The choice buttons act on the selected rows with another number: enabled
+    // when the selection holds one.
+    void ShowChoiceButtons();
 
     ContactFileReader& reader_;
     DataList& addressList_;
