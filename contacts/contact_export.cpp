@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "contacts/csv_reader.h"
 #include "platform/win1252.h"
 

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "contacts/contact_text.h"
 #include "contacts/csv_reader.h"
 #include "contacts/vcard.h"
-#include "messaging/number_rules.h"
+#include "storage/phone_number.h"
 #include "platform/win1252.h"
 
 namespace corvane {

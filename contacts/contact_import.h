@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "contacts/contact_export.h"
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "contacts/imported_contact.h"
 #include "contacts/text_encoding.h"
 

@@ -16,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "contacts/contact_export.h"
 #include "contacts/contact_text.h"
 #include "platform/win1252.h"
-#include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
 
 namespace corvane {
@@ -270,7 +269,6 @@ TEST(ImportApplication, NothingTickedChangesNothing) {
 }
 
 TEST_F(ContactFiles, ASaveAfterAnImportKeepsWhatAnotherProgramWroteMeanwhile) {
-    test::BoxRecorder boxes;
     DataList addresses(kAddressFileName);
     DataList groups(kGroupFileName);
     Write(kAddressFileName, "Ann,111\r\n");
@@ -286,8 +284,8 @@ TEST_F(ContactFiles, ASaveAfterAnImportKeepsWhatAnotherProgramWroteMeanwhile) {
     // Another program adds a contact and a group member before the save.
     std::ofstream(PathOf(kAddressFileName).toStdString(), std::ios::app) << "Zed,000\r\n";
     std::ofstream(PathOf(kGroupFileName).toStdString(), std::ios::trunc) << "Team,Ann,Zed\r\n";
-    SaveDataFile(addresses, Folder());
-    SaveDataFile(groups, Folder());
+    EXPECT_TRUE(SaveDataFile(addresses).Saved());
+    EXPECT_TRUE(SaveDataFile(groups).Saved());
     EXPECT_EQ(test::ReadFileBytes(PathOf(kAddressFileName).toStdString()),
               "Ann,999\r\nZed,000\r\nBob,222\r\n");
     // The group entry changed in place on both sides: the import's version,

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "contacts/contact_import.h"
 #include "contacts/contact_text.h"
 #include "contacts/csv_reader.h"

@@ -31,6 +31,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
@@ -87,14 +88,16 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
     ProgramState& state = state_;
-    state.FirstRun = LoadSettings(state.AppSettings, state.Environment);
+    const SettingsLoad loaded = LoadSettings(state.AppSettings, state.Environment);
+    state.FirstRun = loaded.FirstRun;
+    ShowNotices(loaded.Told);
 
     ApplySettings(state);
     Memo1->SetMaxLength(state.MemoLimit);
     Memo1Change();
 
     WindowGeometry geometry = GeometryOf(*this);
-    RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry);
+    ShowNotices(RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry));
     SetGeometry(*this, geometry);
 
     LoadDataFile(state.LogList, state.AppSettings.DataFolder);
@@ -148,7 +151,8 @@ void TForm1::FormClose() {
     // A send or any other exchange still waiting for the server ends here: nothing
     // more goes out once the user has asked to quit.
     state_.Channel.Shutdown();
-    SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
+    ShowNotices(
+        SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this)));
     CloseProgramTimer->stop();
 }
 

@@ -7,7 +7,7 @@
 
 #include "contacts/contact_export.h"
 #include "contacts/contact_import.h"
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "contacts/ui/import_preview_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/ui/modal.h"
@@ -61,8 +61,8 @@ bool ImportContacts(QWidget& parent, DataList& addressList, DataList& groupList,
         // Planned against the lists as they are now, should another program
         // have written them since they were read.
         for (DataList* list : {&addressList, &groupList}) {
-            if (list->ChangedOnDisk(settings.DataFolder))
-                LoadDataFile(*list, settings.DataFolder);
+            if (list->ChangedOnDisk())
+                LoadDataFile(*list);
         }
     }
     ImportPreviewDialog preview(reader, addressList, groupList, settings, &parent);

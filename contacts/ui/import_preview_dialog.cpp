@@ -20,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
 #include "settings/app_settings.h"
@@ -266,9 +267,9 @@ void ImportPreviewDialog::btnOKClick() {
     // One save of each file that changed; a failure is told and the changes
     // stay in memory for the next save, as with every save of the lists.
     if (result_.addressesChanged)
-        SaveDataFile(addressList_, settings_.DataFolder);
+        ShowNotices(SaveDataFile(addressList_).Told);
     if (result_.groupsChanged)
-        SaveDataFile(groupList_, settings_.DataFolder);
+        ShowNotices(SaveDataFile(groupList_).Told);
     accept();
 }
 

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "contacts/recipient_lists.h"
-#include "messaging/number_rules.h"
 #include "messaging/send_message.h"
 #include "messaging/send_records.h"
 #include "messaging/ui/message_editor.h"
@@ -19,10 +17,13 @@
 #include "platform/dialogs.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "storage/phone_number.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 
@@ -54,7 +55,7 @@ SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
-    state_.Channel.SocketFailed = false;
+    state_.Channel.ResetFailure();
     if (!CheckMessageAndDestination())
         return;
 
@@ -143,12 +144,12 @@ bool SendOperation::SendToSelection() {
         request.SenderNumber = state_.AppSettings.SenderNumber;
 
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
-        const MessageOutcome outcome =
-            SendOneMessage(state_.Channel, state_.LogList, state_.AppSettings.DataFolder, request);
+        const MessageOutcome outcome = SendOneMessage(state_.Channel, state_.LogList, request);
         // The user closed the program: what was accepted is logged; nothing more is
         // sent or shown.
         if (state_.Channel.IsShutDown())
             return false;
+        ShowNotices(outcome.Told);
         if (outcome.Status == MessageStatus::LoginFailed) {
             MessageBox("Unable to login to server", kApplicationTitle);
             controls_.StatusBar1->SetPanelText(1, "");
@@ -173,7 +174,8 @@ void SendOperation::ShowResults() {
 }
 
 void SendOperation::EndSend() {
-    state_.Channel.SendLine("QUIT");
+    state_.Channel.Quit();
+    ShowNotices(state_.Channel.TakeNotices());
     if (!state_.SendResults.empty())
         ShowResults();
     state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
@@ -187,7 +189,7 @@ void SendOperation::FinalStage() {
     channel.CloseSocket();
     controls_.btnClose->setEnabled(true);
     controls_.btnSend->setEnabled(true);
-    channel.SocketFailed = false;
+    channel.ResetFailure();
     controls_.StatusBar1->SetPanelText(1, "");
     UpdateMessageCounter(*controls_.Memo1, *controls_.StatusBar1);
     if (hourglass_)
