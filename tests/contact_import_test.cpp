@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
+#include <QSignalSpy>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "storage/comma_text.h"
 #include "contacts/contact_export.h"
 #include "contacts/contact_text.h"
+#include "contacts/import_preview_model.h"
 #include "platform/win1252.h"
 #include "tests/support/file_bytes.h"
 
@@ -220,6 +223,54 @@ TEST(ImportPlans, ANumberWithoutANameIsNamedByItsNumber) {
     EXPECT_EQ(row.name, "+44 7700 900123");
     EXPECT_TRUE(row.nameConverted);
     EXPECT_EQ(row.state, RowState::New);
+}
+
+TEST(ImportPreviewModels, ShowThePlanAndTakeTicks) {
+    DataList addresses(kAddressFileName);
+    addresses.Assign({"Ann,111"});
+    ImportPlan plan(addresses, DataList(kGroupFileName), "44");
+    ImportPreviewModel model(plan);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy counts(&model, &ImportPreviewModel::CountsChanged);
+    plan.Add(Contact("Ann", "111"));
+    plan.Add(Contact("Ann", "222", {"Team", "Book club"}));
+    model.ShowNewRows();
+    plan.Add(Contact("Łu", "0123 ext 4"));
+    plan.Add(Contact("Dee", ""));
+    model.ShowNewRows();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(counts.count(), 2);
+    const auto text = [&model](int row, int column) {
+        return FromQString(model.data(model.index(row, column)).toString());
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"Ann", "111", "", "Already present (skipped)", ""},
+        {"Ann", "222", "Team; Book club", "Other number (stored: 111): keep", ""},
+        {"Lu", "0123", "", "New", "name, number"},
+        {"Dee", "", "", "No number (skipped)", ""},
+    };
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < ImportPreviewModel::Columns; ++column)
+            EXPECT_EQ(text(row, column), expected[row][column]) << row << "," << column;
+    }
+    EXPECT_EQ(model.headerData(ImportPreviewModel::NumberColumn, Qt::Horizontal), "Mobile Number");
+    EXPECT_EQ(model.data(model.index(2, 3), Qt::ToolTipRole), "In the file: Łu, 0123 ext 4");
+    EXPECT_FALSE(model.data(model.index(0, 3), Qt::ToolTipRole).isValid());
+
+    // Only new and other-number rows carry a tick.
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(model.flags(model.index(3, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(model.flags(model.index(2, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(model.index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(model.data(model.index(2, 0), Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(plan.Counts().toAdd, 0u);
+    model.SetChoice({0, 1, 3}, RowChoice::AddSecond);
+    EXPECT_EQ(text(1, 3), "Other number (stored: 111): add as second contact");
+    EXPECT_EQ(text(0, 3), "Already present (skipped)");
+    EXPECT_EQ(ImportCountsText(plan.Counts()),
+              "4 rows: 1 new, 1 already present, 1 with another number, 1 without a number; 1 "
+              "converted. OK adds 1 contact.");
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -237,8 +236,6 @@ TEST_F(ContactImportWindowTest, ALargeFileIsPreviewedWhileTheWindowStaysAnswerab
     // Read to the end: the event loop runs all along, and the progress moves.
     ChooseFile(path);
     modal.ThenShown<ImportPreviewDialog>([](ImportPreviewDialog& dialog) {
-        QAbstractItemModelTester tester(dialog.grdRows->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::Warning);
         int turns = 0;
         std::set<int> progress;
         QTimer heartbeat;
