@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/program_state.h"
 #include "messaging/send_message.h"
 #include "messaging/send_records.h"
 #include "messaging/ui/message_editor.h"
@@ -22,6 +21,9 @@
 #include "platform/ui/radio_group.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "session/server_channel.h"
+#include "settings/app_settings.h"
+#include "storage/data_files.h"
 #include "storage/phone_number.h"
 #include "storage/recipient_lists.h"
 
@@ -50,12 +52,12 @@ class FinalStageGuard {
 
 }  // namespace
 
-SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
-    : state_(state), controls_(controls) {}
+SendOperation::SendOperation(const SendParts& parts, const SendControls& controls)
+    : parts_(parts), controls_(controls) {}
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
-    state_.Channel.ResetFailure();
+    parts_.Channel.ResetFailure();
     if (!CheckMessageAndDestination())
         return;
 
@@ -64,7 +66,7 @@ void SendOperation::Run() {
     controls_.btnClose->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hourglass_ = true;
-    state_.SendResults.clear();
+    results_.clear();
     QCoreApplication::processEvents();
 
     ExpandSelectedGroups();
@@ -89,7 +91,7 @@ bool SendOperation::CheckMessageAndDestination() {
     // A pasted number may be broken over lines; it is still one number.
     const std::string typed =
         ReplaceLineBreaks(TrimControls(FromQString(dialog.edMobileNumber->text())));
-    typedNumber_ = NormaliseNumber(typed, state_.AppSettings.DefaultCountryCode);
+    typedNumber_ = NormaliseNumber(typed, parts_.Settings.DefaultCountryCode);
     if (typedNumber_.empty()) {
         MessageBox("No Names have been Selected", kApplicationTitle, BoxButtons::Ok,
                    BoxIcon::Exclamation);
@@ -109,7 +111,7 @@ void SendOperation::ExpandSelectedGroups() {
         items.push_back(ItemText(list, row));
         selected.push_back(list.item(row)->isSelected());
     }
-    corvane::ExpandSelectedGroups(items, selected, state_.Recipients, state_.GroupList);
+    corvane::ExpandSelectedGroups(items, selected, parts_.Recipients, parts_.GroupList);
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->isSelected() != selected[std::size_t(row)])
             list.item(row)->setSelected(selected[std::size_t(row)]);
@@ -130,7 +132,7 @@ bool SendOperation::SendToSelection() {
             if (!list.item(i)->isSelected())
                 continue;
             request.Recipient = ItemText(list, i);
-            request.Number = state_.Recipients.NumberOf(request.Recipient).value_or("");
+            request.Number = parts_.Recipients.NumberOf(request.Recipient).value_or("");
             if (request.Number.empty()) {
                 MessageBox("No Number found for: " + request.Recipient, "SMS Messages",
                            BoxButtons::Ok, BoxIcon::Exclamation);
@@ -138,16 +140,16 @@ bool SendOperation::SendToSelection() {
             }
         }
         request.Text = FromQString(controls_.Memo1->toPlainText());
-        request.SignatureSuffix = state_.SignatureSuffix;
+        request.SignatureSuffix = parts_.SignatureSuffix;
         request.Priority = controls_.RadioGroup1->ItemIndex();
-        request.DefaultCountryCode = state_.AppSettings.DefaultCountryCode;
-        request.SenderNumber = state_.AppSettings.SenderNumber;
+        request.DefaultCountryCode = parts_.Settings.DefaultCountryCode;
+        request.SenderNumber = parts_.Settings.SenderNumber;
 
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
-        const MessageOutcome outcome = SendOneMessage(state_.Channel, state_.LogList, request);
+        const MessageOutcome outcome = SendOneMessage(parts_.Channel, parts_.LogList, request);
         // The user closed the program: what was accepted is logged; nothing more is
         // sent or shown.
-        if (state_.Channel.IsShutDown())
+        if (parts_.Channel.IsShutDown())
             return false;
         ShowNotices(outcome.Told);
         if (outcome.Status == MessageStatus::LoginFailed) {
@@ -158,34 +160,34 @@ bool SendOperation::SendToSelection() {
         if (outcome.Status == MessageStatus::Accepted)
             QCoreApplication::processEvents();
 
-        state_.SendResults.push_back(outcome.ResultLine);
+        results_.push_back(outcome.ResultLine);
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
         QCoreApplication::processEvents();
-        if (state_.SendResults.size() == kResultsPerBox)
+        if (results_.size() == kResultsPerBox)
             ShowResults();
     }
     return true;
 }
 
 void SendOperation::ShowResults() {
-    MessageBox(JoinResultLines(state_.SendResults), kApplicationTitle);
-    state_.SendResults.clear();
+    MessageBox(JoinResultLines(results_), kApplicationTitle);
+    results_.clear();
 }
 
 void SendOperation::EndSend() {
-    state_.Channel.Quit();
-    ShowNotices(state_.Channel.TakeNotices());
-    if (!state_.SendResults.empty())
+    parts_.Channel.Quit();
+    ShowNotices(parts_.Channel.TakeNotices());
+    if (!results_.empty())
         ShowResults();
-    state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
+    parts_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
     if (controls_.ListBox1->selectedItems().isEmpty())
         controls_.Memo1->clear();
     controls_.RestoreMessage1->setEnabled(true);
 }
 
 void SendOperation::FinalStage() {
-    ServerChannel& channel = state_.Channel;
+    ServerChannel& channel = parts_.Channel;
     channel.CloseSocket();
     controls_.btnClose->setEnabled(true);
     controls_.btnSend->setEnabled(true);
