@@ -12,12 +12,12 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
-#include "storage/comma_text.h"
 #include "contacts/contact_import.h"
-#include "storage/data_files.h"
 #include "contacts/import_preview_model.h"
 #include "contacts/ui/import_preview_dialog.h"
 #include "settings/app_settings.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 using namespace corvane;
 using namespace corvane::bench;
@@ -39,10 +39,13 @@ std::string Card(int index, const DataList& addresses) {
     }
     if (index % 7 == 0) {
         return "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
-               "=C5=81ukaszewicz;J=C3=B3zef " + std::to_string(index) +
+               "=C5=81ukaszewicz;J=C3=B3zef " +
+               std::to_string(index) +
                ";;;\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=B3zef " +
-               std::to_string(index) + " =C5=81ukaszewicz\r\nTEL;HOME;VOICE:+48 22 555 01 01\r\n"
-               "TEL;CELL;PREF:" + number + "\r\nEND:VCARD\r\n";
+               std::to_string(index) +
+               " =C5=81ukaszewicz\r\nTEL;HOME;VOICE:+48 22 555 01 01\r\n"
+               "TEL;CELL;PREF:" +
+               number + "\r\nEND:VCARD\r\n";
     }
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Contact " + std::to_string(index) +
            " Hällström\r\nN:Hällström;Contact " + std::to_string(index) +

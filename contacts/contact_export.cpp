@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "storage/comma_text.h"
 #include "contacts/csv_reader.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 
@@ -119,7 +119,9 @@ std::vector<ContactRecord> ContactRecords(const DataList& addressList, const Dat
 }
 
 QByteArray CsvContactsText(const std::vector<ContactRecord>& contacts) {
-    QByteArray out("\xEF\xBB\xBF" "Name,Mobile,Groups\r\n");
+    QByteArray out(
+        "\xEF\xBB\xBF"
+        "Name,Mobile,Groups\r\n");
     for (const ContactRecord& contact : contacts) {
         AppendCsvField(out, contact.name);
         out.append(',');
@@ -143,9 +145,11 @@ QByteArray VCardContactsText(const std::vector<ContactRecord>& contacts) {
         AppendFolded(out, QStringLiteral("BEGIN:VCARD"));
         AppendFolded(out, QStringLiteral("VERSION:3.0"));
         AppendFolded(out, QStringLiteral("FN:") + EscapeVCardText(name));
-        AppendFolded(out, QStringLiteral("N:") + EscapeVCardText(family) + u';' + EscapeVCardText(given) + QStringLiteral(";;;"));
+        AppendFolded(out, QStringLiteral("N:") + EscapeVCardText(family) + u';' +
+                              EscapeVCardText(given) + QStringLiteral(";;;"));
         if (!contact.number.empty())
-            AppendFolded(out, QStringLiteral("TEL;TYPE=CELL:") + EscapeVCardText(ToQString(contact.number)));
+            AppendFolded(
+                out, QStringLiteral("TEL;TYPE=CELL:") + EscapeVCardText(ToQString(contact.number)));
         if (!contact.groups.empty()) {
             QStringList categories;
             for (const std::string& group : contact.groups)

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "storage/comma_text.h"
 #include "contacts/contact_text.h"
 #include "contacts/csv_reader.h"
 #include "contacts/vcard.h"
-#include "storage/phone_number.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
+#include "storage/phone_number.h"
 
 namespace corvane {
 
@@ -55,7 +55,7 @@ ContactFileFormat FormatOfStart(QStringView text) {
     while (at < text.size() && (text[at].isSpace() || text[at] == QChar(0xFEFF)))
         ++at;
     return text.mid(at).startsWith(u"BEGIN:VCARD", Qt::CaseInsensitive) ? ContactFileFormat::VCard
-                                                                         : ContactFileFormat::Csv;
+                                                                        : ContactFileFormat::Csv;
 }
 
 }  // namespace
@@ -85,11 +85,10 @@ void ContactTextReader::Feed(std::string_view bytes, std::vector<ImportedContact
     }
     start_.append(decoded_);
     // Enough of the start to tell "BEGIN:VCARD" after any blank lines.
-    const qsizetype blanks = std::find_if(start_.begin(), start_.end(),
-                                          [](QChar c) {
-                                              return !c.isSpace() && c != QChar(0xFEFF);
-                                          }) -
-                             start_.begin();
+    const qsizetype blanks =
+        std::find_if(start_.begin(), start_.end(),
+                     [](QChar c) { return !c.isSpace() && c != QChar(0xFEFF); }) -
+        start_.begin();
     if (blanks == start_.size()) {
         // Blank text tells nothing and adds nothing in either format.
         start_.clear();
@@ -118,8 +117,8 @@ void ContactTextReader::Finish(std::vector<ImportedContact>& contacts) {
         started_ = true;
         format_ = FormatOfStart(start_);
         if (*format_ == ContactFileFormat::VCard)
-            vcard_ = std::make_unique<VCardReader>(decoder_.Encoding() ==
-                                                   TextEncoding::Windows1252);
+            vcard_ =
+                std::make_unique<VCardReader>(decoder_.Encoding() == TextEncoding::Windows1252);
         else
             csv_ = std::make_unique<CsvContactReader>();
         if (start_.startsWith(QChar(0xFEFF)))
@@ -169,10 +168,10 @@ std::optional<ImportProblem> ContactFileReader::Open(const QString& path) {
         return ImportProblem{ImportProblem::Kind::Unreadable,
                              "Cannot read " + QuotedName(path) + ": it is a folder."};
     if (info.size() > kImportSizeLimit)
-        return ImportProblem{ImportProblem::Kind::TooLarge,
-                             NothingImported(path, std::string("is larger than ") +
-                                                       kImportSizeLimitText +
-                                                       ", more than any contacts file holds")};
+        return ImportProblem{
+            ImportProblem::Kind::TooLarge,
+            NothingImported(path, std::string("is larger than ") + kImportSizeLimitText +
+                                      ", more than any contacts file holds")};
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly))
         return ImportProblem{ImportProblem::Kind::Unreadable,
@@ -361,7 +360,8 @@ const ImportRow& ImportPlan::Add(const ImportedContact& contact) {
         std::string name = ClosestWindows1252(group);
         if (!groupNames_.contains(name))
             name = KeptGroupName(group).text;
-        if (!name.empty() && std::find(row.groups.begin(), row.groups.end(), name) == row.groups.end())
+        if (!name.empty() &&
+            std::find(row.groups.begin(), row.groups.end(), name) == row.groups.end())
             row.groups.push_back(std::move(name));
     }
 
@@ -428,8 +428,7 @@ ImportResult ApplyImport(const std::vector<ImportRow>& rows, DataList& addressLi
     for (const ImportRow& row : rows) {
         if (!row.ticked || !row.Tickable())
             continue;
-        const bool replace =
-            row.state == RowState::OtherNumber && row.choice == RowChoice::Replace;
+        const bool replace = row.state == RowState::OtherNumber && row.choice == RowChoice::Replace;
         const bool add = row.state == RowState::New ||
                          (row.state == RowState::OtherNumber && row.choice == RowChoice::AddSecond);
         const auto first = firstOfName.find(row.name);

@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "contacts/contact_export.h"
-#include "storage/data_files.h"
 #include "contacts/imported_contact.h"
 #include "contacts/text_encoding.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 

@@ -33,8 +33,8 @@ bool OneOf(const QString& key, std::initializer_list<const char16_t*> names) {
 }
 
 Role RoleOf(const QString& key) {
-    if (OneOf(key, {u"name", u"displayname", u"fullname", u"contactname", u"contact",
-                    u"formattedname"}))
+    if (OneOf(key,
+              {u"name", u"displayname", u"fullname", u"contactname", u"contact", u"formattedname"}))
         return Role::FullName;
     if (OneOf(key, {u"firstname", u"givenname", u"forename"}))
         return Role::First;
@@ -175,11 +175,9 @@ QChar DetectCsvDelimiter(QStringView sample, bool complete) {
             continue;
         const std::size_t fields = records.front().size();
         const std::size_t looked = std::min(records.size(), kSampleRecords);
-        const auto agreeing =
-            static_cast<std::size_t>(std::count_if(records.begin(), records.begin() + looked,
-                                                   [fields](const CsvRecordParser::Record& r) {
-                                                       return r.size() == fields;
-                                                   }));
+        const auto agreeing = static_cast<std::size_t>(std::count_if(
+            records.begin(), records.begin() + looked,
+            [fields](const CsvRecordParser::Record& r) { return r.size() == fields; }));
         const std::size_t score = agreeing * 10000 + std::min<std::size_t>(fields, 9999);
         if (score > bestScore) {
             bestScore = score;
@@ -217,8 +215,8 @@ std::optional<CsvColumns> RecogniseCsvHeading(const CsvRecordParser::Record& rec
         columns.roles[i] = role;
         name = name || role == Role::FullName || role == Role::First || role == Role::Middle ||
                role == Role::Last || role == Role::Organisation;
-        number = number || role == Role::Mobile || role == Role::Phone ||
-                 role == Role::PreferredPhone;
+        number =
+            number || role == Role::Mobile || role == Role::Phone || role == Role::PreferredPhone;
     }
     if (!name || !number)
         return std::nullopt;
@@ -269,13 +267,12 @@ ImportedContact CsvContact(const CsvRecordParser::Record& record, const CsvColum
                 rank = 3;
                 break;
             case Role::TypedPhone: {
-                const QString type =
-                    columns.typeColumn[i] ? FieldAt(record, *columns.typeColumn[i]).trimmed()
-                                          : QString();
+                const QString type = columns.typeColumn[i]
+                                         ? FieldAt(record, *columns.typeColumn[i]).trimmed()
+                                         : QString();
                 const bool main = type.startsWith(u'*');
-                const bool mobile =
-                    type.contains(u"mobile", Qt::CaseInsensitive) ||
-                    type.contains(u"cell", Qt::CaseInsensitive);
+                const bool mobile = type.contains(u"mobile", Qt::CaseInsensitive) ||
+                                    type.contains(u"cell", Qt::CaseInsensitive);
                 rank = mobile ? (main ? 0 : 1) : (main ? 2 : 3);
                 break;
             }

@@ -62,8 +62,8 @@ struct CsvColumns {
         Middle,
         Last,
         Organisation,
-        Mobile,        // a mobile number
-        Phone,         // some other number
+        Mobile,  // a mobile number
+        Phone,   // some other number
         PreferredPhone,
         TypedPhone,    // a number whose kind is in another column ("Phone 1 - Value")
         PhoneType,     // that kind ("Phone 1 - Type"): "Mobile", "* Mobile" for the main one

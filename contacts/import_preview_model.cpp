@@ -23,9 +23,8 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 }  // namespace
 
 std::string ImportCountsText(const ImportCounts& counts) {
-    std::string text = Counted(counts.rows, "row", "rows") + ": " +
-                       std::to_string(counts.newRows) + " new, " +
-                       std::to_string(counts.present) + " already present, " +
+    std::string text = Counted(counts.rows, "row", "rows") + ": " + std::to_string(counts.newRows) +
+                       " new, " + std::to_string(counts.present) + " already present, " +
                        std::to_string(counts.otherNumber) + " with another number, " +
                        std::to_string(counts.noNumber) + " without a number; " +
                        std::to_string(counts.converted) + " converted. OK adds " +
@@ -148,8 +147,7 @@ bool ImportPreviewModel::setData(const QModelIndex& index, const QVariant& value
     return true;
 }
 
-QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {

@@ -92,7 +92,8 @@ bool Utf8Check::Feed(std::string_view bytes) {
         // Plain ASCII between sequences is the common case: nothing to keep.
         if (byte < 0x80 && need_ == 0)
             continue;
-        Utf8Byte(byte, need_, code_, least_, [](char32_t) {}, bad);
+        Utf8Byte(
+            byte, need_, code_, least_, [](char32_t) {}, bad);
         if (!valid_)
             return false;
     }

@@ -114,7 +114,7 @@ QString DecodeBytes(const QByteArray& bytes, const QString& charset) {
         }
     }
     return DecodeText(view, DetectEncoding(view) == TextEncoding::Utf8 ? TextEncoding::Utf8
-                                                                        : TextEncoding::Windows1252);
+                                                                       : TextEncoding::Windows1252);
 }
 
 bool SaysMobile(QStringView text) {
@@ -276,8 +276,8 @@ void VCardReader::Property(std::vector<ImportedContact>& contacts) {
     }
     if (depth_ != 1)
         return;
-    const bool wanted = is(u"FN") || is(u"N") || is(u"ORG") || is(u"TEL") ||
-                        is(u"CATEGORIES") || is(u"X-ABLABEL");
+    const bool wanted =
+        is(u"FN") || is(u"N") || is(u"ORG") || is(u"TEL") || is(u"CATEGORIES") || is(u"X-ABLABEL");
     if (!wanted)
         return;
     const QString name = nameView.toString().toUpper();
@@ -291,8 +291,8 @@ void VCardReader::Property(std::vector<ImportedContact>& contacts) {
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QStringView parameter = parts[i].trimmed();
         const qsizetype equals = parameter.indexOf(u'=');
-        const QString key =
-            equals < 0 ? QStringLiteral("TYPE") : parameter.left(equals).trimmed().toString().toUpper();
+        const QString key = equals < 0 ? QStringLiteral("TYPE")
+                                       : parameter.left(equals).trimmed().toString().toUpper();
         const QString text = Unquoted(equals < 0 ? parameter : parameter.mid(equals + 1));
         if (key == u"TYPE") {
             for (const QString& type : text.split(u',', Qt::SkipEmptyParts))
@@ -333,7 +333,8 @@ void VCardReader::Property(std::vector<ImportedContact>& contacts) {
         card_.structuredName = kept.join(u' ');
     } else if (name == u"ORG") {
         if (card_.organisation.isEmpty())
-            card_.organisation = UnescapeVCardText(SplitComponents(decoded, u';').front()).trimmed();
+            card_.organisation =
+                UnescapeVCardText(SplitComponents(decoded, u';').front()).trimmed();
     } else if (name == u"TEL") {
         const bool mobile = std::any_of(types.begin(), types.end(), [](const QString& type) {
             return type == u"CELL" || type == u"MOBILE" || type == u"IPHONE";

@@ -11,18 +11,18 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
-#include <QSignalSpy>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "storage/comma_text.h"
 #include "contacts/contact_export.h"
 #include "contacts/contact_text.h"
 #include "contacts/import_preview_model.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 #include "tests/support/file_bytes.h"
 
 namespace corvane {
@@ -132,8 +132,10 @@ TEST_F(ContactFiles, ALargeFileIsReadInPiecesAndItsEncodingCheckedWhole) {
     // file is then Windows-1252, the first rows included.
     std::string text = "Name,Mobile,Group\r\n";
     for (int i = 0; i < 50'000; ++i)
-        text += "Ren\xC3\xA9" "e " + std::to_string(i) + ",07700 " + std::to_string(100000 + i) +
-                ",Team\r\n";
+        text +=
+            "Ren\xC3\xA9"
+            "e " +
+            std::to_string(i) + ",07700 " + std::to_string(100000 + i) + ",Team\r\n";
     const std::string utf8 = text;
     text += "Fran\xE7ois,0123,Work\r\n";
 
@@ -179,11 +181,11 @@ TEST(ImportPlans, CountWhatOkWouldDo) {
     DataList addresses(kAddressFileName);
     addresses.Assign({"Ann,111", "Bob,222"});
     ImportPlan plan(addresses, DataList(kGroupFileName), "44");
-    plan.Add(Contact("Ann", "111"));   // present
-    plan.Add(Contact("Bob", "999"));   // other number
-    plan.Add(Contact("Cy", "333"));    // new
-    plan.Add(Contact("Łu", "444"));    // new, converted
-    plan.Add(Contact("Dee", ""));      // no number
+    plan.Add(Contact("Ann", "111"));  // present
+    plan.Add(Contact("Bob", "999"));  // other number
+    plan.Add(Contact("Cy", "333"));   // new
+    plan.Add(Contact("Łu", "444"));   // new, converted
+    plan.Add(Contact("Dee", ""));     // no number
     ImportCounts expected{5, 2, 1, 1, 1, 1, 2, 0};
     EXPECT_EQ(plan.Counts(), expected);
     EXPECT_TRUE(plan.HasUsableRow());
@@ -298,8 +300,8 @@ TEST(ImportApplication, AddsReplacesAndJoinsGroupsAsTicked) {
     EXPECT_EQ(result.memberships, 3u);
     EXPECT_TRUE(result.addressesChanged);
     EXPECT_TRUE(result.groupsChanged);
-    EXPECT_EQ(addresses.Entries(), Entries({"Ann,555", "Bob,222", "Bob,333", "Cy,444", "Cy,777",
-                                            "Dee,888"}));
+    EXPECT_EQ(addresses.Entries(),
+              Entries({"Ann,555", "Bob,222", "Bob,333", "Cy,444", "Cy,777", "Dee,888"}));
     EXPECT_EQ(groups.Entries(),
               Entries({"Team,Ann,Dee", "\"Old friends\",Cy", "\"New group\",Ann,Dee"}));
 }
@@ -350,7 +352,10 @@ TEST_F(ContactFiles, ASaveAfterAnImportKeepsWhatAnotherProgramWroteMeanwhile) {
 std::vector<ContactRecord> SomeContacts() {
     return {
         {"Ann Lee", "07700 900001", {"Team", "Book; club"}},
-        {"Ren\xE9" "e \"the\" boss, Jr", "+33 6 12 34 56 78", {}},
+        {"Ren\xE9"
+         "e \"the\" boss, Jr",
+         "+33 6 12 34 56 78",
+         {}},
         {"Stores", "", {}},
     };
 }
@@ -359,7 +364,8 @@ TEST(ContactExport, CsvIsUtf8WithItsMarkAndQuotedAsRfc4180Says) {
     EXPECT_EQ(CsvContactsText(SomeContacts()).toStdString(),
               "\xEF\xBB\xBFName,Mobile,Groups\r\n"
               "Ann Lee,07700 900001,Team;Book\\; club\r\n"
-              "\"Ren\xC3\xA9" "e \"\"the\"\" boss, Jr\",+33 6 12 34 56 78,\r\n"
+              "\"Ren\xC3\xA9"
+              "e \"\"the\"\" boss, Jr\",+33 6 12 34 56 78,\r\n"
               "Stores,,\r\n");
 }
 
@@ -367,8 +373,10 @@ TEST(ContactExport, VCardIsVersion3WithCrLfAndFoldedLines) {
     EXPECT_EQ(VCardContactsText(SomeContacts()).toStdString(),
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
               "TEL;TYPE=CELL:07700 900001\r\nCATEGORIES:Team,Book\\; club\r\nEND:VCARD\r\n"
-              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ren\xC3\xA9" "e \"the\" boss\\, Jr\r\n"
-              "N:Jr;Ren\xC3\xA9" "e \"the\" boss\\,;;;\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ren\xC3\xA9"
+              "e \"the\" boss\\, Jr\r\n"
+              "N:Jr;Ren\xC3\xA9"
+              "e \"the\" boss\\,;;;\r\n"
               "TEL;TYPE=CELL:+33 6 12 34 56 78\r\nEND:VCARD\r\n"
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Stores\r\nN:;Stores;;;\r\nEND:VCARD\r\n");
 
@@ -414,13 +422,14 @@ TEST(ContactExport, ExportedThenImportedAddsNothingAndChangesNothing) {
     DataList addresses(kAddressFileName);
     addresses.Assign({
         "\"Ann Lee\",\"07700 900001\"",
-        "\"Ann Lee\",447700900002",                        // two of one name
-        "\"Ren\xE9" "e, \"\"the\"\" boss\",+33612345678",
-        "\" Leading  spaces \",123",                       // typed so in the editor
+        "\"Ann Lee\",447700900002",  // two of one name
+        "\"Ren\xE9"
+        "e, \"\"the\"\" boss\",+33612345678",
+        "\" Leading  spaces \",123",  // typed so in the editor
         "\"A name longer than thirty characters, by hand\",456",
-        "\x80uro\x81,789",                                 // a byte 1252 leaves undefined
-        "\"\",0123",                                       // a name left empty by hand
-        "Stores",                                          // no number
+        "\x80uro\x81,789",  // a byte 1252 leaves undefined
+        "\"\",0123",        // a name left empty by hand
+        "Stores",           // no number
         "Tabs,\"1\t2\"",
         "Dashes,555-1234",
     });

@@ -128,9 +128,9 @@ TEST_F(ContactImportWindowTest, AVCardIsPreviewedImportedAndSentTo) {
                          "Acme, Inc.|+1 555 0100|Suppliers,Local; Work|New| [x]",
                          "Mum ?|07700 900 222||New|name [x]"}));
         // What the file said, where the conversion changed it.
-        EXPECT_EQ(dialog.grdRows->model()->data(dialog.grdRows->model()->index(3, 1),
-                                                Qt::ToolTipRole),
-                  QStringLiteral("In the file: Mum ❤️, 07700 900 222"));
+        EXPECT_EQ(
+            dialog.grdRows->model()->data(dialog.grdRows->model()->index(3, 1), Qt::ToolTipRole),
+            QStringLiteral("In the file: Mum ❤️, 07700 900 222"));
         EXPECT_EQ(dialog.lblCounts->text(),
                   "4 rows: 4 new, 0 already present, 0 with another number, 0 without a "
                   "number; 3 converted. OK adds 4 contacts.");
@@ -174,16 +174,16 @@ TEST_F(ContactImportWindowTest, ANameWithAnotherNumberIsReplacedWhenChosen) {
                          "Ann Lee|+44 7700 900001||Already present (skipped)|",
                          "Ann Lee|07700 900999||Other number (stored: 07700 900001): keep| [x]",
                          "Carl Numberless|||No number (skipped)|",
-                         "Dora Empty|||No number (skipped)|",
-                         "Eve New|07700 900555|Team|New| [x]",
+                         "Dora Empty|||No number (skipped)|", "Eve New|07700 900555|Team|New| [x]",
                          "Eve New|07700 900555||Already present (skipped)|"}));
         EXPECT_FALSE(dialog.btnReplace->isEnabled());  // the first row is selected
         dialog.grdRows->selectRow(3);
         EXPECT_TRUE(dialog.btnReplace->isEnabled());
         QTest::mouseClick(dialog.btnReplace, Qt::LeftButton);
-        EXPECT_EQ(FromQString(dialog.grdRows->model()->data(
-                      dialog.grdRows->model()->index(3, ImportPreviewModel::StateColumn))
-                                  .toString()),
+        EXPECT_EQ(FromQString(
+                      dialog.grdRows->model()
+                          ->data(dialog.grdRows->model()->index(3, ImportPreviewModel::StateColumn))
+                          .toString()),
                   "Other number (stored: 07700 900001): replace");
         EXPECT_EQ(dialog.lblCounts->text(),
                   "8 rows: 1 new, 4 already present, 1 with another number, 2 without a number; "
@@ -258,7 +258,8 @@ TEST_F(ContactImportWindowTest, ALargeFileIsPreviewedWhileTheWindowStaysAnswerab
 
 TEST_F(ContactImportWindowTest, BadFilesAreRefusedBeforeAnyPreview) {
     const QString binary = TempPath("photo.vcf");
-    std::ofstream(binary.toStdString(), std::ios::binary) << std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
+    std::ofstream(binary.toStdString(), std::ios::binary)
+        << std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11);
     const QString names = TempPath("names.csv");
     std::ofstream(names.toStdString(), std::ios::binary) << "Name,Mobile\r\nAnn,\r\nBob,n/a\r\n";
     program.WriteDataFile("Addbook.dat", {"Ann,1"});
@@ -282,8 +283,9 @@ TEST_F(ContactImportWindowTest, BadFilesAreRefusedBeforeAnyPreview) {
     form.ImportContacts1->trigger();
     const std::vector<BoxRequest> shown = boxes.Take();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "The file \"names.csv\" holds no contact with a mobile number. Nothing was imported.");
+    EXPECT_EQ(
+        shown[0].text,
+        "The file \"names.csv\" holds no contact with a mobile number. Nothing was imported.");
     EXPECT_EQ(shown[0].title, "Corvane");
     EXPECT_EQ(DataFile("Addbook.dat"), "Ann,1\r\n");
 }
@@ -306,7 +308,8 @@ TEST_F(ContactImportWindowTest, SpaceTicksAndUnticksTheSelectedRows) {
     });
     form.ImportContacts1->trigger();
     EXPECT_EQ(DataFile("Addbook.dat"),
-              "\"Ren\xE9" "e Dubois\",\"06 12 34 56 78\"\r\n"
+              "\"Ren\xE9"
+              "e Dubois\",\"06 12 34 56 78\"\r\n"
               "\"Fran\xE7ois Lef\xE8vre\",\"0033 6 11 22 33 44\"\r\n"
               "\"\x80uro Desk \x96 Sales\",\"+44 20 7946 0321\"\r\n");
 }
@@ -315,8 +318,8 @@ TEST_F(ContactImportWindowTest, ExportWritesTheChosenFormatPrivately) {
     program.WriteDataFile("Addbook.dat", {"Ann,07700900001", "\"Bo Ek\",\"+46 8 123\""});
     program.WriteDataFile("Groups.dat", {"Team,Ann"});
     TForm1& form = program.Start();
-    const std::vector<ContactRecord> records = ContactRecords(form.State().AddressList,
-                                                              form.State().GroupList);
+    const std::vector<ContactRecord> records =
+        ContactRecords(form.State().AddressList, form.State().GroupList);
 
     ChooseFile(TempPath("out.vcf"));
     form.ExportContacts1->trigger();

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "storage/comma_text.h"
 #include "contacts/contact_import.h"
 #include "contacts/contact_text.h"
 #include "contacts/csv_reader.h"
 #include "contacts/text_encoding.h"
 #include "contacts/vcard.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 
@@ -32,8 +32,7 @@ std::string Fixture(const std::string& name) {
     return file.readAll().toStdString();
 }
 
-ImportedContact Contact(const char16_t* name, const char16_t* number,
-                        QStringList groups = {}) {
+ImportedContact Contact(const char16_t* name, const char16_t* number, QStringList groups = {}) {
     return {QString::fromUtf16(name), QString::fromUtf16(number), std::move(groups)};
 }
 
@@ -103,9 +102,14 @@ TEST(ContactFixtures, ReadIntoTheExpectedRows) {
         {"libreoffice_semicolon.csv",
          ContactFileFormat::Csv,
          TextEncoding::Windows1252,
-         {"\"Ren\xE9" "e Dubois\",0612345678"},
+         {"\"Ren\xE9"
+          "e Dubois\",0612345678"},
          {
-             {"Ren\xE9" "e Dubois", "06 12 34 56 78", {"Famille"}, S::Present},
+             {"Ren\xE9"
+              "e Dubois",
+              "06 12 34 56 78",
+              {"Famille"},
+              S::Present},
              {"Jos\xE9 M\xFCller", "+49 170 1234567", {"Work", "Football"}, S::New},
              {"Smith; John", "07700 900123", {"Work"}, S::New},
              {"Caf\xE9 Cr\xE8me", "", {}, S::NoNumber},
@@ -126,7 +130,11 @@ TEST(ContactFixtures, ReadIntoTheExpectedRows) {
          TextEncoding::Utf8,
          {},
          {
-             {"\xC5sa Lindqvist", "+46 70 123 45 67", {"Friends", "Book club"}, S::New, false,
+             {"\xC5sa Lindqvist",
+              "+46 70 123 45 67",
+              {"Friends", "Book club"},
+              S::New,
+              false,
               true},
              {"Thi Minh Nguyen", "+84 90 333 4444", {}, S::New, true},
              {"Acme, Inc.", "+1 555 0100", {"Suppliers,Local", "Work"}, S::New},
@@ -209,16 +217,28 @@ TEST(ContactEncodings, TheSameFileInEveryEncodingReadsTheSame) {
         const char* expectedName;  // Windows-1252
     };
     const Case cases[] = {
-        {"UTF-8", text.toUtf8(), TextEncoding::Utf8, "Ren\xE9" "e Los"},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8(), TextEncoding::Utf8, "Ren\xE9" "e Los"},
+        {"UTF-8", text.toUtf8(), TextEncoding::Utf8,
+         "Ren\xE9"
+         "e Los"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8(), TextEncoding::Utf8,
+         "Ren\xE9"
+         "e Los"},
         {"UTF-16 LE with BOM", "\xFF\xFE" + utf16le, TextEncoding::Utf16LittleEndian,
-         "Ren\xE9" "e Los"},
+         "Ren\xE9"
+         "e Los"},
         {"UTF-16 BE with BOM", "\xFE\xFF" + utf16be, TextEncoding::Utf16BigEndian,
-         "Ren\xE9" "e Los"},
-        {"UTF-16 LE without BOM", utf16le, TextEncoding::Utf16LittleEndian, "Ren\xE9" "e Los"},
+         "Ren\xE9"
+         "e Los"},
+        {"UTF-16 LE without BOM", utf16le, TextEncoding::Utf16LittleEndian,
+         "Ren\xE9"
+         "e Los"},
         // Windows-1252 has no "Ł": the bytes of "Renée" alone.
-        {"Windows-1252", QByteArray("Name,Mobile\r\nRen\xE9" "e,0123\r\n"),
-         TextEncoding::Windows1252, "Ren\xE9" "e"},
+        {"Windows-1252",
+         QByteArray("Name,Mobile\r\nRen\xE9"
+                    "e,0123\r\n"),
+         TextEncoding::Windows1252,
+         "Ren\xE9"
+         "e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +265,7 @@ TEST(ContactEncodings, Utf8CheckFindsEveryKindOfBadSequence) {
         {"\xED\xA0\x80", false},      // a surrogate
         {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
         {"\xFF", false},
-        {"\xE9t\xE9", false},         // Windows-1252 "été"
+        {"\xE9t\xE9", false},  // Windows-1252 "été"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -279,14 +299,14 @@ TEST(CsvRecords, FollowRfc4180AndForgiveWhatIsMalformed) {
     };
     const Case cases[] = {
         {u"a,b,c\r\n1,2,3\r\n", {{"a", "b", "c"}, {"1", "2", "3"}}},
-        {u"a,b\n1,2", {{"a", "b"}, {"1", "2"}}},                 // LF, no final line end
-        {u"a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}},               // lone CR
+        {u"a,b\n1,2", {{"a", "b"}, {"1", "2"}}},    // LF, no final line end
+        {u"a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}},  // lone CR
         {u"\"a,b\",\"say \"\"hi\"\"\"\r\n", {{"a,b", "say \"hi\""}}},
         {u"\"two\r\nlines\",x\r\n", {{"two\r\nlines", "x"}}},
         {u"a,,\r\n", {{"a", "", ""}}},
-        {u"\r\n\r\na\r\n\r\n", {{"a"}}},                          // blank lines are no records
-        {u" a , b \r\n", {{" a ", " b "}}},                       // blanks belong to the field
-        {u"\"open,field\r\nrest", {{"open,field\r\nrest"}}},      // never closed: to the end
+        {u"\r\n\r\na\r\n\r\n", {{"a"}}},                      // blank lines are no records
+        {u" a , b \r\n", {{" a ", " b "}}},                   // blanks belong to the field
+        {u"\"open,field\r\nrest", {{"open,field\r\nrest"}}},  // never closed: to the end
         {u"\"quoted\"after,x", {{"quotedafter", "x"}}},
         {u"mid\"quote,x", {{"mid\"quote", "x"}}},
     };
@@ -359,7 +379,8 @@ TEST(CsvHeadings, ThunderbirdAndOlderGoogleExportsAreRecognised) {
 }
 
 TEST(CsvHeadings, AFileWithoutHeadingIsNameThenNumber) {
-    const ContactsText read = ReadContactsText("Ann Lee,07700 900123\r\nBob;x\r\n\"Cy, Jr\",555\r\n");
+    const ContactsText read =
+        ReadContactsText("Ann Lee,07700 900123\r\nBob;x\r\n\"Cy, Jr\",555\r\n");
     const std::vector<ImportedContact> expected = {
         Contact(u"Ann Lee", u"07700 900123"),
         Contact(u"Bob;x", u""),
@@ -395,30 +416,35 @@ TEST(VCards, NamesAndNumbersAsTheirPropertiesSay) {
          Contact(u"Full Name", u"")},
         {"N put together", "BEGIN:VCARD\nN:Fam;Giv;Mid,Dle;Dr.;Jr.\nEND:VCARD\n",
          Contact(u"Giv Mid Dle Fam", u"")},
-        {"ORG last", "BEGIN:VCARD\nFN: \nORG:Org\\; Co;Unit\nEND:VCARD\n", Contact(u"Org; Co", u"")},
+        {"ORG last", "BEGIN:VCARD\nFN: \nORG:Org\\; Co;Unit\nEND:VCARD\n",
+         Contact(u"Org; Co", u"")},
         {"escapes", "BEGIN:VCARD\nFN:a\\,b\\;c\\\\d\\ne\\x\nEND:VCARD\n",
          Contact(u"a,b;c\\d\ne\\x", u"")},
-        {"first TEL without a mobile", "BEGIN:VCARD\nFN:A\nTEL;WORK:1\nTEL;HOME;PREF:2\nEND:VCARD\n",
-         Contact(u"A", u"1")},
+        {"first TEL without a mobile",
+         "BEGIN:VCARD\nFN:A\nTEL;WORK:1\nTEL;HOME;PREF:2\nEND:VCARD\n", Contact(u"A", u"1")},
         {"CELL before the first", "BEGIN:VCARD\nFN:A\nTEL:1\nTEL;TYPE=CELL:2\nEND:VCARD\n",
          Contact(u"A", u"2")},
         {"CELL and PREF", "BEGIN:VCARD\nFN:A\nTEL;CELL:1\nTEL;TYPE=cell;TYPE=pref:2\nEND:VCARD\n",
          Contact(u"A", u"2")},
-        {"lowest PREF", "BEGIN:VCARD\nFN:A\nTEL;TYPE=cell;PREF=3:1\nTEL;TYPE=cell;PREF=2:2\nEND:VCARD\n",
+        {"lowest PREF",
+         "BEGIN:VCARD\nFN:A\nTEL;TYPE=cell;PREF=3:1\nTEL;TYPE=cell;PREF=2:2\nEND:VCARD\n",
          Contact(u"A", u"2")},
         {"empty TEL passed over", "BEGIN:VCARD\nFN:A\nTEL;CELL:\nTEL:3\nEND:VCARD\n",
          Contact(u"A", u"3")},
         {"group label", "BEGIN:VCARD\nFN:A\nTEL:1\nitem2.TEL:2\nITEM2.X-ABLABEL:Cell\nEND:VCARD\n",
          Contact(u"A", u"2")},
-        {"lower-case names", "begin:vcard\nfn:A\ntel;type=CELL:5\nend:vcard\n", Contact(u"A", u"5")},
+        {"lower-case names", "begin:vcard\nfn:A\ntel;type=CELL:5\nend:vcard\n",
+         Contact(u"A", u"5")},
         {"categories", "BEGIN:VCARD\nFN:A\nCATEGORIES:x,y\\,z\nCATEGORIES:x, w\nEND:VCARD\n",
          Contact(u"A", u"", {"x", "y,z", "w"})},
-        {"quoted parameter", "BEGIN:VCARD\nFN;X-A=\"p:q;r\":A\nTEL;TYPE=\"cell,voice\":6\nEND:VCARD\n",
+        {"quoted parameter",
+         "BEGIN:VCARD\nFN;X-A=\"p:q;r\":A\nTEL;TYPE=\"cell,voice\":6\nEND:VCARD\n",
          Contact(u"A", u"6")},
         {"base64 value", "BEGIN:VCARD\nFN;ENCODING=b;CHARSET=UTF-8:w4lsb2RpZQ==\nEND:VCARD\n",
          Contact(u"Élodie", u"")},
         {"nested card passed over",
-         "BEGIN:VCARD\nFN:Outer\nAGENT:\nBEGIN:VCARD\nFN:Inner\nTEL:9\nEND:VCARD\nTEL:1\nEND:VCARD\n",
+         "BEGIN:VCARD\nFN:Outer\nAGENT:\nBEGIN:VCARD\nFN:Inner\nTEL:9\nEND:VCARD\nTEL:1\nEND:"
+         "VCARD\n",
          Contact(u"Outer", u"1")},
         {"no END", "BEGIN:VCARD\nFN:Cut\nTEL:1", Contact(u"Cut", u"1")},
     };

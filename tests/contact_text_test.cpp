@@ -26,13 +26,13 @@ TEST(ClosestWindows1252, KeepsWhatItCanAndFindsTheClosestLetterElse) {
         {u"ő ű Ő", "o u O", true},
         {u"Čapek Ștefan Țara", "Capek Stefan Tara", true},
         {u"Đorđe Ħal ı", "Dorde Hal i", true},
-        {u"ﬁne Ａ", "fine A", true},                 // ligature, full-width letter
-        {u"e\u0301", "e", true},                       // a combining mark alone is dropped
-        {u"Ма", "??", true},                           // no closest letter: "?"
+        {u"ﬁne Ａ", "fine A", true},  // ligature, full-width letter
+        {u"e\u0301", "e", true},      // a combining mark alone is dropped
+        {u"Ма", "??", true},          // no closest letter: "?"
         {u"王", "?", true},
-        {u"Mum \u2764\uFE0F", "Mum ?", true},          // the variation selector vanishes
-        {u"a\U0001F600b", "a?b", true},                // beyond 16 bits: one "?"
-        {u"zero\u200Dwidth", "zerowidth", true},       // a format character vanishes
+        {u"Mum \u2764\uFE0F", "Mum ?", true},     // the variation selector vanishes
+        {u"a\U0001F600b", "a?b", true},           // beyond 16 bits: one "?"
+        {u"zero\u200Dwidth", "zerowidth", true},  // a format character vanishes
         {u"ẞ", "\xDF", true},
     };
     for (const Case& c : cases) {
@@ -52,18 +52,21 @@ TEST(KeptName, OneLineTrimmedWithinThirtyCharacters) {
     };
     const Case cases[] = {
         {u"Ann Lee", "Ann Lee", false},
-        {u"  Ann   Lee  ", "Ann Lee", false},            // blanks alone change nothing
+        {u"  Ann   Lee  ", "Ann Lee", false},  // blanks alone change nothing
         {u"Ann\u00A0Lee", "Ann Lee", false},
-        {u"Ann\r\nLee", "Ann Lee", true},                 // a line break cannot be stored
+        {u"Ann\r\nLee", "Ann Lee", true},  // a line break cannot be stored
         {u"Ann\tLee", "Ann Lee", true},
         {u"Ann\u2028Lee", "Ann Lee", true},
-        {u"Renée, \"the\" boss", "Ren\xE9" "e, \"the\" boss", false},
+        {u"Renée, \"the\" boss",
+         "Ren\xE9"
+         "e, \"the\" boss",
+         false},
         {u"Łukasz", "Lukasz", true},
         {u"Élodie Françoise de la Fontaine-Beaumarché", "\xC9lodie Fran\xE7oise de la Fontain",
          true},
         {u"123456789012345678901234567890", "123456789012345678901234567890", false},
         {u"12345678901234567890123456789 x", "12345678901234567890123456789", true},
-        {u"\u0081odd\u009D", "odd", true},                 // bytes 1252 leaves undefined
+        {u"\u0081odd\u009D", "odd", true},  // bytes 1252 leaves undefined
         {u"", "", false},
     };
     for (const Case& c : cases) {
@@ -104,17 +107,17 @@ TEST(KeptNumber, AsTheEntryEditorLetsOneBeTyped) {
         {u"tel:+46-70-123-45-67", "+46 70 123 45 67", false},
         {u"TEL:+1-555-0100;phone-context=example.com", "+1 555 0100", false},
         {u"tel:+1-555-0100;ext=5", "+1 555 0100", true},
-        {u"Tel.: 0123 456", "0123 456", false},           // a label before the number
+        {u"Tel.: 0123 456", "0123 456", false},  // a label before the number
         {u"mobile 07700900123", "07700900123", false},
         {u"0033 6 11 22 33 44 ext. 12", "0033 6 11 22 33 44", true},
         {u"555 1234 x 89", "555 1234", true},
         {u"0800 FLOWERS", "0800", true},
-        {u"12345,678", "12345", true},                    // a pause and what follows
-        {u"\uFF10\uFF17\uFF17", "077", false},            // full-width digits
+        {u"12345,678", "12345", true},          // a pause and what follows
+        {u"\uFF10\uFF17\uFF17", "077", false},  // full-width digits
         {u"+ 44 7700", "+44 7700", false},
         {u"44+7700", "447700", false},
         {u"1234 5678 9012 3456 7890", "12345678901234567890", false},  // spaces given up
-        {u"123456789012345678901", "", true},             // too long even without them
+        {u"123456789012345678901", "", true},                          // too long even without them
         {u"n/a", "", false},
         {u"", "", false},
     };

@@ -7,12 +7,12 @@
 
 #include "contacts/contact_export.h"
 #include "contacts/contact_import.h"
-#include "storage/data_files.h"
 #include "contacts/ui/import_preview_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/ui/modal.h"
 #include "platform/win1252.h"
 #include "settings/app_settings.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 

@@ -20,8 +20,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/notices.h"
-#include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
 #include "settings/app_settings.h"
 
@@ -103,10 +103,10 @@ void ImportPreviewDialog::CreateControls() {
     setSizeGripEnabled(true);
 
     auto* column = new QVBoxLayout(this);
-    lblFile = new QLabel(
-        ToQString("Contacts in " + FromQString(QFileInfo(reader_.Path()).fileName()) +
-                  ", as they will be stored:"),
-        this);
+    lblFile =
+        new QLabel(ToQString("Contacts in " + FromQString(QFileInfo(reader_.Path()).fileName()) +
+                             ", as they will be stored:"),
+                   this);
     column->addWidget(lblFile);
 
     grdRows = new QTableView(this);
@@ -152,36 +152,34 @@ void ImportPreviewDialog::CreateControls() {
     pbReading->setFormat(QStringLiteral("Reading the file... %p%"));
     bottom->addWidget(pbReading, 1);
     bottom->addStretch(0);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    // Placed by the layout; OK is the default once the file is read.
+    MakeOkCancel(*this, btnOK, QRect(), btnCancel, QRect(), CancelEnter::PressesOk);
     SetButtonKind(*btnOK, ButtonKind::OK);
-    btnOK->setEnabled(false);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     SetButtonKind(*btnCancel, ButtonKind::Cancel);
-    btnCancel->setAutoDefault(false);
+    btnOK->setEnabled(false);
     bottom->addWidget(btnOK);
     bottom->addWidget(btnCancel);
     column->addLayout(bottom);
 
-    setTabOrder(grdRows, btnKeep);
-    setTabOrder(btnKeep, btnReplace);
-    setTabOrder(btnReplace, btnAddSecond);
-    setTabOrder(btnAddSecond, btnOK);
-    setTabOrder(btnOK, btnCancel);
+    SetTabOrder({grdRows, btnKeep, btnReplace, btnAddSecond, btnOK, btnCancel});
     ShowCounts();
     ShowChoiceButtons();
 }
 
 void ImportPreviewDialog::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && !started_) {
-        // Read once the window is up, a piece at a time, so that it paints,
-        // moves and takes Cancel while a long file is read.
-        started_ = true;
-        reading_ = true;
-        CentreOnScreen(*this);
-        btnCancel->setFocus();
-        readTimer_->start();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormShow(); });
+}
+
+void ImportPreviewDialog::FormShow() {
+    if (started_)
+        return;
+    // Read once the window is up, a piece at a time, so that it paints, moves
+    // and takes Cancel while a long file is read.
+    started_ = true;
+    reading_ = true;
+    btnCancel->setFocus();
+    readTimer_->start();
 }
 
 void ImportPreviewDialog::done(int result) {

@@ -50,6 +50,8 @@ class ImportPreviewDialog : public QDialog {
     // What OK did.
     const ImportResult& Result() const { return result_; }
 
+    // Starts reading the file, the first time the dialog is shown.
+    void FormShow();
     void btnOKClick();
     // Sets what the selected rows with another number do.
     void ChooseForSelected(RowChoice choice);

@@ -61,10 +61,11 @@ class NameFieldLock {
 
 }  // namespace
 
-TfrmAddress::TfrmAddress(DataList& addressList, const AppSettings& settings, LayoutStore layouts,
-                         QWidget* parent)
+TfrmAddress::TfrmAddress(DataList& addressList, DataList& groupList, const AppSettings& settings,
+                         LayoutStore layouts, QWidget* parent)
     : QDialog(parent),
       addressList_(addressList),
+      groupList_(groupList),
       settings_(settings),
       layouts_(std::move(layouts)),
       model_(new AddressGridModel(addressList, this)) {
@@ -346,7 +347,7 @@ void TfrmAddress::btnDeleteClick() {
 
 void TfrmAddress::ImportContacts1Click() {
     // The book's own changes are in memory, not yet saved: no reading it again.
-    if (!ImportContacts(*this, state_.AddressList, state_.GroupList, state_.AppSettings, false))
+    if (!ImportContacts(*this, addressList_, groupList_, settings_, false))
         return;
     // An empty book's first-entry prompt has nothing left to ask.
     Timer1->stop();
@@ -356,7 +357,7 @@ void TfrmAddress::ImportContacts1Click() {
 }
 
 void TfrmAddress::ExportContacts1Click() {
-    ExportContacts(*this, state_.AddressList, state_.GroupList);
+    ExportContacts(*this, addressList_, groupList_);
 }
 
 // ---------------------------------------------------------------------------

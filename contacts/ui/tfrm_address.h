@@ -30,10 +30,11 @@ class TfrmEditEntry;
 class TfrmAddress : public QDialog {
     Q_OBJECT
   public:
-    // The address book it shows and edits, the settings whose country code a
-    // typed number takes, and where the window keeps its layout.
-    TfrmAddress(DataList& addressList, const AppSettings& settings, LayoutStore layouts,
-                QWidget* parent = nullptr);
+    // The address book it shows and edits, the groups that an import may add
+    // to and an export writes out, the settings whose country code a typed
+    // number takes, and where the window keeps its layout.
+    TfrmAddress(DataList& addressList, DataList& groupList, const AppSettings& settings,
+                LayoutStore layouts, QWidget* parent = nullptr);
 
     // The entry editor, which is created after this window.
     void SetEntryEditor(TfrmEditEntry& editor) { editor_ = &editor; }
@@ -101,6 +102,7 @@ class TfrmAddress : public QDialog {
     bool AddContactFromEditor();
 
     DataList& addressList_;
+    DataList& groupList_;
     const AppSettings& settings_;
     LayoutStore layouts_;
     TfrmEditEntry* editor_ = nullptr;
