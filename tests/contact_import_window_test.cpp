@@ -338,6 +338,22 @@ TEST_F(ContactImportWindowTest, ExportWritesTheChosenFormatPrivately) {
     const QString csv = written.contains("out.csv") ? TempPath("out.csv") : TempPath("out");
     EXPECT_EQ(test::ReadFileBytes(csv.toStdString()), CsvContactsText(records).toStdString());
 
+    // A file that exists is replaced only when the user says so.
+    const std::string before = test::ReadFileBytes(TempPath("out.vcf").toStdString());
+    ChooseFile(TempPath("out.vcf"));
+    boxes.Script(BoxAnswer::No);
+    form.ExportContacts1->trigger();
+    EXPECT_EQ(boxes.TakeTexts(),
+              Lines({FromQString(TempPath("out.vcf")) +
+                     " already exists.\rDo you want to replace it?"}));
+    EXPECT_EQ(test::ReadFileBytes(TempPath("out.vcf").toStdString()), before);
+    form.State().AddressList.Append("Cy,3");
+    ChooseFile(TempPath("out.vcf"));
+    boxes.Script(BoxAnswer::Yes);
+    form.ExportContacts1->trigger();
+    EXPECT_EQ(boxes.TakeTexts().back(), "Exported 3 contacts to out.vcf.");
+    EXPECT_NE(test::ReadFileBytes(TempPath("out.vcf").toStdString()), before);
+
     // Where it cannot be written: said, and nothing else.
     ChooseFile(TempPath("no folder/out.csv"));
     form.ExportContacts1->trigger();

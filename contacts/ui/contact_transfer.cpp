@@ -76,6 +76,8 @@ void ExportContacts(QWidget& parent, const DataList& addressList, const DataList
                        LastFolder() + QStringLiteral("/contacts.csv"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // A file that exists is asked about in the program's own box below.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters({kCsvFilter, kVCardFilter});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
@@ -85,6 +87,10 @@ void ExportContacts(QWidget& parent, const DataList& addressList, const DataList
                      });
     const QString path = ChosenFile(dialog);
     if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        MessageBox(FromQString(path) + " already exists.\rDo you want to replace it?",
+                   kApplicationTitle, BoxButtons::YesNo) != BoxAnswer::Yes)
         return;
     const ContactFileFormat format = FormatOfFileName(path).value_or(
         dialog.selectedNameFilter() == kVCardFilter ? ContactFileFormat::VCard

@@ -23,8 +23,8 @@ bool ImportContacts(QWidget& parent, DataList& addressList, DataList& groupList,
                     const AppSettings& settings, bool reloadChangedLists);
 
 // Asks where to write the contacts, as CSV or vCard (by the name's ending, else
-// by the file type chosen), writes them, and tells how many were written, or
-// why the file could not be written.
+// by the file type chosen), and whether to replace a file that exists; writes
+// them, and tells how many were written, or why the file could not be written.
 void ExportContacts(QWidget& parent, const DataList& addressList, const DataList& groupList);
 
 }  // namespace corvane
