@@ -146,10 +146,11 @@ ExitStatus RunCommand(const CommandSpec& spec, const QStringList& rest, CliStrea
         io.out << CommandHelp(spec, parser) << std::flush;
         return ExitStatus::Ok;
     }
-    if (!parser.positionalArguments().isEmpty())
-        throw CliError(ExitStatus::Usage, name + ": unexpected argument '" +
-                                              parser.positionalArguments().first().toStdString() +
-                                              "'; " + UsageHint(name));
+    if (parser.positionalArguments().size() > spec.arguments)
+        throw CliError(ExitStatus::Usage,
+                       name + ": unexpected argument '" +
+                           parser.positionalArguments().at(spec.arguments).toStdString() + "'; " +
+                           UsageHint(name));
     CommandContext context{io, parser, environment};
     return spec.run(context);
 }

@@ -48,6 +48,9 @@ struct CommandSpec {
     // Adds the command's options (-h and --help are added for every command).
     void (*addOptions)(QCommandLineParser& parser) = nullptr;
     ExitStatus (*run)(CommandContext& context) = nullptr;
+    // How many arguments beside the options the command takes at most (a FILE);
+    // any more end the program as bad usage.
+    int arguments = 0;
 };
 
 // Adds a command to the table while the program starts.

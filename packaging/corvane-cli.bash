@@ -30,7 +30,11 @@ _corvane_cli() {
                 -- "$cur"))
             return
             ;;
-        contacts | groups)
+        contacts)
+            COMPREPLY=($(compgen -W "list import export" -- "$cur"))
+            return
+            ;;
+        groups)
             COMPREPLY=($(compgen -W "list" -- "$cur"))
             return
             ;;
@@ -41,7 +45,7 @@ _corvane_cli() {
     esac
 
     case $prev in
-        --message-file)
+        --message-file | -o | --output)
             COMPREPLY=($(compgen -f -- "$cur"))
             compopt -o filenames 2>/dev/null
             return
@@ -61,6 +65,10 @@ _corvane_cli() {
             done
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W "csv vcard" -- "$cur"))
+            return
+            ;;
         -m | --message | --server | --port | --login | --country-code | --signature)
             return
             ;;
@@ -73,6 +81,16 @@ _corvane_cli() {
             options+=" --replace --quiet"
             ;;
         "contacts list" | "groups list" | usage) options+=" --json" ;;
+        "contacts import")
+            options+=" --yes --json"
+            # The file to import, where no option is being typed.
+            if [[ $cur != -* ]]; then
+                COMPREPLY=($(compgen -f -- "$cur"))
+                compopt -o filenames 2>/dev/null
+                return
+            fi
+            ;;
+        "contacts export") options+=" --format --output" ;;
         config)
             options+=" --server --port --login --password-stdin --country-code --signature --json"
             ;;

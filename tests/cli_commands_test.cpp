@@ -31,9 +31,9 @@ TEST(CliCommandLine, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     const CliResult help = user.Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* line :
-         {"Usage: corvane-cli COMMAND [OPTIONS]", "  config ", "  contacts list ", "  groups list ",
-          "  send ", "  usage ", "corvane-cli(1)"})
+    for (const char* line : {"Usage: corvane-cli COMMAND [OPTIONS]", "  config ",
+                             "  contacts export ", "  contacts import ", "  contacts list ",
+                             "  groups list ", "  send ", "  usage ", "corvane-cli(1)"})
         EXPECT_TRUE(Holds(help.out, line)) << line << " not in:\n" << help.out;
 
     const CliResult send = user.Run({"send", "--help"});
@@ -56,8 +56,12 @@ TEST(CliCommandLine, BadUsageEndsWith64AndSaysWhatWasMeant) {
         {{}, "no command given; run 'corvane-cli --help' for help"},
         {{"sned"}, "unknown command 'sned'"},
         {{"--verbose"}, "unknown option '--verbose'"},
-        {{"contacts"}, "'contacts' needs more: did you mean 'contacts list'?"},
-        {{"contacts", "show"}, "unknown command 'contacts show': did you mean 'contacts list'?"},
+        {{"contacts"},
+         "'contacts' needs more: did you mean 'contacts export', 'contacts import', "
+         "'contacts list'?"},
+        {{"contacts", "show"},
+         "unknown command 'contacts show': did you mean 'contacts export', 'contacts import', "
+         "'contacts list'?"},
         {{"contacts", "list", "extra"}, "contacts list: unexpected argument 'extra'"},
         {{"groups", "list", "--to", "x"}, "groups list: Unknown option 'to'"},
         {{"send", "--to"}, "send: Missing value after '--to'"},

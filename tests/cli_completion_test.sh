@@ -45,7 +45,10 @@ expect() {
 }
 
 expect "corvane-cli s" send
-expect "corvane-cli contacts " list
+expect "corvane-cli contacts " list import export
+expect "corvane-cli contacts import --" --help --yes --json
+expect "corvane-cli contacts export --" --help --format --output
+expect "corvane-cli contacts export --format " csv vcard
 expect "corvane-cli g" groups
 expect "corvane-cli send --d" --dry-run
 expect "corvane-cli send --n" --no-signature
