@@ -3,11 +3,13 @@
 #include <string_view>
 
 #include "account/reply_reading.h"
+#include "platform/ascii_text.h"
 #include "session/server_channel.h"
 
 namespace corvane {
 
-QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query) {
+QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query,
+                             int waitSeconds) {
     QueryOutcome outcome;
     if (!channel.OpenSession())
         return outcome;
@@ -15,7 +17,7 @@ QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query) 
     channel.SendLine(query.Command);
 
     for (;;) {
-        const std::string line = ReadReplyWhileConnected(channel, kQueryReplySeconds);
+        const std::string line = ReadReplyWhileConnected(channel, waitSeconds);
         if (line.empty())
             break;
         const std::string_view code = std::string_view(line).substr(0, 3);
@@ -40,6 +42,15 @@ QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query) 
         channel.SendLine("QUIT");
     channel.CloseSocket();
     return outcome;
+}
+
+std::optional<std::string> CurrentCredit(const QueryOutcome& outcome) {
+    if (outcome.Status != QueryStatus::Answered)
+        return std::nullopt;
+    const std::string_view credit = TrimControls(outcome.Values[0]);
+    if (credit.empty())
+        return std::nullopt;
+    return std::string(credit);
 }
 
 std::string CreditSummary(const std::array<std::string, 4>& values) {

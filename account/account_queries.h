@@ -6,6 +6,7 @@
 // its own code; the last code of the query ends the reading.
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -45,7 +46,17 @@ struct QueryOutcome {
 // empty line, 30 seconds without a line (or a connection gone with nothing left
 // to read) or a line of another code. Then sends "QUIT" while still connected
 // and closes the socket. A failed login leaves the socket as the login left it.
-QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query);
+// `waitSeconds` is the wait for each line.
+QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query,
+                             int waitSeconds = kQueryReplySeconds);
+
+// How long the look before a large send waits for each line of the credit.
+inline constexpr int kCreditBeforeSendSeconds = 10;
+
+// The account's current credit from a credit query (the value of code 225
+// without its blanks), or nothing when the gateway did not tell it: no login,
+// an error line, or no 225 line in time.
+std::optional<std::string> CurrentCredit(const QueryOutcome& outcome);
 
 // The credit box's text: four lines joined by CR,
 // "Current Credit   = ", "Total Sent Count = ", "Last Message Sent: ",

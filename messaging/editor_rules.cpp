@@ -14,10 +14,16 @@ char FilterTypedCharacter(unsigned char code) {
     return static_cast<char>(code);
 }
 
+std::size_t MessageParts(std::size_t n) {
+    if (n <= kSingleMessageLength)
+        return 1;
+    return (n + kPartLength - 1) / kPartLength;
+}
+
 std::string MessageCounterText(std::size_t n) {
     if (n <= kSingleMessageLength)
         return std::to_string(n) + "/160";
-    const std::size_t parts = (n + kPartLength - 1) / kPartLength;
+    const std::size_t parts = MessageParts(n);
     return std::to_string(n) + "/" + std::to_string(parts * kPartLength) + " : " +
            std::to_string(parts) + " messages";
 }

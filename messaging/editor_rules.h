@@ -21,6 +21,10 @@ inline constexpr int kMessageCharacters = int(kMaxParts * kPartLength);
 // a dollar sign and the backquote an apostrophe.
 char FilterTypedCharacter(unsigned char code);
 
+// The SMS parts a text of n characters goes in: one up to 160 characters, else
+// one per 134 begun.
+std::size_t MessageParts(std::size_t n);
+
 // "n/160" while the text fits one SMS, else "n/<parts*134> : <parts> messages".
 std::string MessageCounterText(std::size_t n);
 
