@@ -12,9 +12,6 @@
 
 namespace corvane {
 
-// The settings value of the number of recipients above which Send asks first.
-inline constexpr const char* kConfirmAboveValue = "ConfirmAbove";
-inline constexpr int kDefaultConfirmAbove = 20;
 // The largest number the confirmation's field takes.
 inline constexpr int kConfirmAboveLimit = 1'000'000;
 

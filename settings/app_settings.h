@@ -7,6 +7,9 @@
 
 namespace corvane {
 
+// Send asks first when it is about to send to more recipients than this.
+inline constexpr std::int32_t kDefaultConfirmAbove = 20;
+
 struct AppSettings {
     std::string ServerIPAddress;    // numeric address or host name of the gateway
     std::int32_t ServerIPPort = 0;  // 0 until configured
@@ -16,6 +19,9 @@ struct AppSettings {
     std::string SenderNumber;        // the user's verified number; stored scrambled
     std::string DefaultCountryCode;  // used by NormaliseNumber, "44" unless stored
     std::string DataFolder;          // folder of Log.dat, Addbook.dat, Groups.dat
+    // Send asks first above this many recipients; 0 never asks. Set in the
+    // confirmation itself.
+    std::int32_t ConfirmAbove = kDefaultConfirmAbove;
 };
 
 }  // namespace corvane

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr const char* kIniSection = "DefaultSetup";
 constexpr std::int32_t kDefaultPort = 2708;
 constexpr const char* kDefaultCountryCode = "44";
+constexpr const char* kConfirmAboveValue = "ConfirmAbove";
 
 std::string JoinPath(std::string folder, const char* relative) {
     while (!folder.empty() && folder.back() == '/')
@@ -70,6 +71,10 @@ void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, 
                   [&] { settings.ServerLoginName = r.ReadString("ServerLoginName"); });
         ReadValue(r, "ServerPassword",
                   [&] { settings.ServerPassword = ReadScrambledValue(r, "ServerPassword"); });
+        ReadValue(r, kConfirmAboveValue, [&] {
+            const std::int32_t above = r.ReadInteger(kConfirmAboveValue);
+            settings.ConfirmAbove = above >= 0 ? above : kDefaultConfirmAbove;
+        });
         haveCountryCode = ReadValue(r, "DefaultCountryCode", [&] {
             settings.DefaultCountryCode = r.ReadString("DefaultCountryCode");
         });
@@ -168,6 +173,12 @@ bool SaveSettings(const AppSettings& settings, const std::string& registryPath) 
         registry.WriteString("ServerLoginName", settings.ServerLoginName);
         WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
         registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
+    });
+}
+
+bool SaveConfirmAbove(std::int32_t confirmAbove, const std::string& registryPath) {
+    return WithRegistryKey(registryPath, kSettingsKey, [&](Registry& registry) {
+        registry.WriteInteger(kConfirmAboveValue, confirmAbove);
     });
 }
 

@@ -76,6 +76,10 @@ bool SaveSettings(const AppSettings& settings, const std::string& registryPath);
 // showing the error when it cannot be written.
 bool SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath);
 
+// The confirmation's writer: "ConfirmAbove", the number of recipients above
+// which Send asks first. False after showing the error when it cannot be written.
+bool SaveConfirmAbove(std::int32_t confirmAbove, const std::string& registryPath);
+
 // Stores `text` scrambled with TRIGOLDEX as binary data of the text's length,
 // under the key open in `registry`. Throws RegistryError when it cannot be saved.
 void WriteScrambledValue(Registry& registry, const std::string& name, const std::string& text);

@@ -11,7 +11,10 @@
 #include "contacts/ui/tfrm_edit_entry.h"
 #include "contacts/ui/tfrm_edit_groups.h"
 #include "contacts/ui/tfrm_new_group.h"
+#include "messaging/ui/tdlg_confirm_send.h"
 #include "messaging/ui/tdlg_enter_number.h"
+#include "messaging/ui/tdlg_template_name.h"
+#include "messaging/ui/tdlg_templates.h"
 #include "settings/ui/tsetup_dlg.h"
 
 namespace corvane {
@@ -41,6 +44,11 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->frmEditEntry = new TfrmEditEntry(form1);
     windows->dlgEnterNumber = new TdlgEnterNumber(form1);
     windows->frmUsage = new TfrmUsage(form1);
+    windows->dlgConfirmSend =
+        new TdlgConfirmSend(state.AppSettings, state.Environment.registryPath, form1);
+    windows->dlgTemplates = new TdlgTemplates(state.AppSettings, form1);
+    windows->dlgTemplateName = new TdlgTemplateName(form1);
+    windows->dlgTemplates->SetNameDialog(*windows->dlgTemplateName);
 
     // The contacts and groups windows: the dialogs they open, created after
     // them, and the recipient list they have rebuilt.

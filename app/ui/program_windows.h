@@ -26,6 +26,9 @@ class TfrmSplash;
 class TOKRightDlg;
 class TDlgMobSetup;
 class TfrmUsage;
+class TdlgConfirmSend;
+class TdlgTemplates;
+class TdlgTemplateName;
 
 class ProgramWindows {
   public:
@@ -49,6 +52,10 @@ class ProgramWindows {
     TfrmEditEntry* frmEditEntry = nullptr;
     TdlgEnterNumber* dlgEnterNumber = nullptr;
     TfrmUsage* frmUsage = nullptr;
+    // The windows of the program's additions, after those of its design.
+    TdlgConfirmSend* dlgConfirmSend = nullptr;
+    TdlgTemplates* dlgTemplates = nullptr;
+    TdlgTemplateName* dlgTemplateName = nullptr;
 
   private:
     friend std::unique_ptr<ProgramWindows> CreateProgramWindows(std::optional<SettingsEnvironment>);

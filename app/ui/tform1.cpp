@@ -10,7 +10,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -62,10 +64,16 @@ void TForm1::ConnectHandlers() {
     connect(CloseProgramTimer, &QTimer::timeout, this,
             Guarded([this] { CloseProgramTimerTimer(); }));
     connect(Memo1, &MemoEdit::textChanged, this, Guarded([this] { Memo1Change(); }));
+    // Who is selected decides how long a personal message gets.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, Guarded([this] {
+                if (!sending_)
+                    Memo1Change();
+            }));
     Memo1->installEventFilter(this);
     connect(ClearMessage1, &QAction::triggered, this, Guarded([this] { ClearMessage1Click(); }));
     connect(RestoreMessage1, &QAction::triggered, this,
             Guarded([this] { RestoreMessage1Click(); }));
+    connect(Templates1, &QAction::triggered, this, Guarded([this] { Templates1Click(); }));
     connect(btnSend, &QPushButton::clicked, this, Guarded([this] { btnSendClick(); }));
     connect(AddressBook1, &QAction::triggered, this, Guarded([this] { AddressBook1Click(); }));
     connect(Groups1, &QAction::triggered, this, Guarded([this] { Groups1Click(); }));
@@ -190,7 +198,8 @@ void TForm1::CloseProgramTimerTimer() {
 }
 
 void TForm1::Memo1Change() {
-    UpdateMessageCounter(*Memo1, *StatusBar1);
+    UpdateMessageCounter(*Memo1, *StatusBar1, *CounterNote,
+                         [this] { return SelectedRecipientNames(state_, *ListBox1); });
 }
 
 bool TForm1::Memo1KeyPress(QKeyEvent* event) {
@@ -207,13 +216,19 @@ void TForm1::RestoreMessage1Click() {
     Memo1Change();
 }
 
+void TForm1::Templates1Click() {
+    ShowTemplates(*windows_.dlgTemplates, state_, *Memo1, *RestoreMessage1);
+}
+
 void TForm1::FillRecipientList() {
     corvane::FillRecipientList(state_, *ListBox1, *StatusBar1);
 }
 
 void TForm1::btnSendClick() {
+    sending_ = true;
+    const auto sent = qScopeGuard([this] { sending_ = false; });
     SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
-                           RestoreMessage1, windows_.dlgEnterNumber})
+                           RestoreMessage1, windows_.dlgEnterNumber, [this] { Memo1Change(); }})
         .Run();
 }
 

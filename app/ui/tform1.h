@@ -52,6 +52,9 @@ class TForm1 : public QMainWindow {
     QPushButton* btnSend;
     QPushButton* btnClose;
     PanelStatusBar* StatusBar1;
+    // Beside the status panels: the note of a personal message ("longest: Ann"),
+    // shown while the editor's text holds fields.
+    QLabel* CounterNote;
     QTimer* CloseProgramTimer;
 
     // The main menu.
@@ -63,6 +66,7 @@ class TForm1 : public QMainWindow {
     QAction* Groups1;
     QAction* ClearMessage1;
     QAction* RestoreMessage1;
+    QAction* Templates1;
     QAction* N1;
     QAction* Setup1;
     QAction* SendersNumber1;
@@ -88,6 +92,7 @@ class TForm1 : public QMainWindow {
     bool Memo1KeyPress(QKeyEvent* event);
     void ClearMessage1Click();
     void RestoreMessage1Click();
+    void Templates1Click();
     void FillRecipientList();
     void btnSendClick();
     void AddressBook1Click();
@@ -120,6 +125,8 @@ class TForm1 : public QMainWindow {
     const ProgramWindows& windows_;
     bool shown_ = false;
     bool closed_ = false;
+    // A send is running: the selection it changes leaves the counter alone until it ends.
+    bool sending_ = false;
 };
 
 }  // namespace corvane

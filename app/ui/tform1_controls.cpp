@@ -118,6 +118,10 @@ void TForm1::CreateControls() {
 
     StatusBar1 = new PanelStatusBar({150, 100}, this);
     setStatusBar(StatusBar1);
+    CounterNote = new QLabel(StatusBar1);
+    CounterNote->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(CounterNote);
+    CounterNote->hide();
 
     CloseProgramTimer = new QTimer(this);
     CloseProgramTimer->setInterval(10);
@@ -143,6 +147,9 @@ void TForm1::CreateMenu() {
     N1 = Edit1->addSeparator();
     Setup1 = entry(Edit1, "&Setup");
     SendersNumber1 = entry(Edit1, "Senders &Number");
+    // The program's additions come after the entries of its design.
+    Edit1->addSeparator();
+    Templates1 = entry(Edit1, "Templates...");
 
     View1 = MainMenu1->addMenu(QStringLiteral("&View"));
     Log1 = entry(View1, "&Log");

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include "app/program_state.h"
 #include "messaging/editor_rules.h"
+#include "messaging/personal_fields.h"
+#include "messaging/ui/tdlg_templates.h"
 #include "platform/ui/memo_edit.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/win1252.h"
 
@@ -57,6 +61,23 @@ bool FilterEditorKey(MemoEdit& memo, QKeyEvent* event) {
 
 void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar) {
     statusBar.SetPanelText(0, MessageCounterText(static_cast<std::size_t>(memo.TextLength())));
+    statusBar.Panel(0)->setToolTip(QString());
+}
+
+void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar, QLabel& note,
+                          const std::function<std::vector<std::string>()>& recipientNames) {
+    const std::string text = FromQString(memo.toPlainText());
+    const PersonalText personal(text);
+    if (!personal.HasFields() && personal.UnknownField().empty()) {
+        UpdateMessageCounter(memo, statusBar);
+        note.hide();
+        return;
+    }
+    const CounterView view = MessageCounterView(text, recipientNames());
+    statusBar.SetPanelText(0, view.counter);
+    statusBar.Panel(0)->setToolTip(ToQString(view.counter));
+    note.setText(ToQString(view.note));
+    note.setVisible(!view.note.empty());
 }
 
 void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry) {
@@ -67,6 +88,19 @@ void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry) {
 
 void RestoreMessage(const ProgramState& state, MemoEdit& memo) {
     memo.setPlainText(ToQString(state.SavedMessage));
+}
+
+void ShowTemplates(TdlgTemplates& dialog, ProgramState& state, MemoEdit& memo,
+                   QAction& restoreEntry) {
+    const std::string current = FromQString(memo.toPlainText());
+    dialog.SetMessage(current);
+    if (ShowModal(dialog) != QDialog::Accepted || dialog.ChosenText().empty())
+        return;
+    if (!current.empty()) {
+        state.SavedMessage = current;
+        restoreEntry.setEnabled(true);
+    }
+    memo.setPlainText(ToQString(dialog.ChosenText()));
 }
 
 }  // namespace corvane

@@ -47,7 +47,32 @@ class FinalStageGuard {
     std::function<void()> finalStage_;
 };
 
+// The list's texts and selection, as the group expansion takes them.
+void ReadList(const QListWidget& list, std::vector<std::string>& items,
+              std::vector<bool>& selected) {
+    items.reserve(std::size_t(list.count()));
+    selected.reserve(std::size_t(list.count()));
+    for (int row = 0; row < list.count(); ++row) {
+        items.push_back(ItemText(list, row));
+        selected.push_back(list.item(row)->isSelected());
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
+                                                const QListWidget& list) {
+    std::vector<std::string> items;
+    std::vector<bool> selected;
+    ReadList(list, items, selected);
+    corvane::ExpandSelectedGroups(items, selected, state.Recipients, state.GroupList);
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        if (selected[row])
+            names.push_back(std::move(items[row]));
+    }
+    return names;
+}
 
 SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
     : state_(state), controls_(controls) {}
@@ -102,12 +127,7 @@ void SendOperation::ExpandSelectedGroups() {
     QListWidget& list = *controls_.ListBox1;
     std::vector<std::string> items;
     std::vector<bool> selected;
-    items.reserve(std::size_t(list.count()));
-    selected.reserve(std::size_t(list.count()));
-    for (int row = 0; row < list.count(); ++row) {
-        items.push_back(ItemText(list, row));
-        selected.push_back(list.item(row)->isSelected());
-    }
+    ReadList(list, items, selected);
     corvane::ExpandSelectedGroups(items, selected, state_.Recipients, state_.GroupList);
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->isSelected() != selected[std::size_t(row)])
@@ -189,7 +209,7 @@ void SendOperation::FinalStage() {
     controls_.btnSend->setEnabled(true);
     channel.SocketFailed = false;
     controls_.StatusBar1->SetPanelText(1, "");
-    UpdateMessageCounter(*controls_.Memo1, *controls_.StatusBar1);
+    controls_.Memo1Change();
     if (hourglass_)
         QApplication::restoreOverrideCursor();
 }

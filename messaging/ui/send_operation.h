@@ -5,9 +5,12 @@
 // when nothing is selected. The selection is the operation's progress record:
 // each recipient is deselected once its outcome is known.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
+class QListWidget;
 class QPushButton;
 
 namespace corvane {
@@ -29,7 +32,14 @@ struct SendControls {
     PanelStatusBar* StatusBar1;
     QAction* RestoreMessage1;
     TdlgEnterNumber* dlgEnterNumber;
+    // The main window's counter update, run when the send ends.
+    std::function<void()> Memo1Change;
 };
+
+// The names Send would send to now: the selected items in list order, a selected
+// group standing for its members; empty when nothing is selected.
+std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
+                                                const QListWidget& list);
 
 class SendOperation {
   public:
