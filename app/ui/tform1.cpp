@@ -29,6 +29,8 @@
 #include "contacts/ui/tfrm_edit_groups.h"
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
+#include "messaging/ui/tdlg_confirm_send.h"
+#include "messaging/ui/tdlg_templates.h"
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
@@ -151,6 +153,9 @@ void TForm1::FormClose() {
     // A send or any other exchange still waiting for the server ends here: nothing
     // more goes out once the user has asked to quit.
     state_.Channel.Shutdown();
+    // A send asking whether to go ahead is answered Cancel.
+    if (windows_.dlgConfirmSend->isVisible())
+        windows_.dlgConfirmSend->reject();
     SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
     CloseProgramTimer->stop();
 }
@@ -228,7 +233,8 @@ void TForm1::btnSendClick() {
     sending_ = true;
     const auto sent = qScopeGuard([this] { sending_ = false; });
     SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
-                           RestoreMessage1, windows_.dlgEnterNumber, [this] { Memo1Change(); }})
+                           RestoreMessage1, windows_.dlgEnterNumber, windows_.dlgConfirmSend,
+                           [this] { Memo1Change(); }})
         .Run();
 }
 

@@ -8,12 +8,16 @@
 #include <functional>
 #include <vector>
 
+#include "account/account_queries.h"
 #include "app/program_state.h"
 #include "contacts/recipient_lists.h"
 #include "messaging/number_rules.h"
+#include "messaging/personal_fields.h"
+#include "messaging/send_confirmation.h"
 #include "messaging/send_message.h"
 #include "messaging/send_records.h"
 #include "messaging/ui/message_editor.h"
+#include "messaging/ui/tdlg_confirm_send.h"
 #include "messaging/ui/tdlg_enter_number.h"
 #include "platform/ascii_text.h"
 #include "platform/dialogs.h"
@@ -92,6 +96,12 @@ void SendOperation::Run() {
     QCoreApplication::processEvents();
 
     ExpandSelectedGroups();
+    // Nothing has been sent yet: a refusal or a cancelled look leaves the
+    // selection as the user made it.
+    if (!CheckFilledTexts() || !ConfirmLargeSend()) {
+        RestoreSelection();
+        return;
+    }
     if (!SendToSelection())
         return;
     EndSend();
@@ -100,6 +110,12 @@ void SendOperation::Run() {
 bool SendOperation::CheckMessageAndDestination() {
     if (controls_.Memo1->toPlainText().isEmpty()) {
         MessageBox("No Message has been Entered", kApplicationTitle, BoxButtons::Ok,
+                   BoxIcon::Exclamation);
+        return false;
+    }
+    const PersonalText personal(FromQString(controls_.Memo1->toPlainText()));
+    if (!personal.UnknownField().empty()) {
+        MessageBox(UnknownFieldText(personal.UnknownField()), kApplicationTitle, BoxButtons::Ok,
                    BoxIcon::Exclamation);
         return false;
     }
@@ -128,10 +144,81 @@ void SendOperation::ExpandSelectedGroups() {
     std::vector<std::string> items;
     std::vector<bool> selected;
     ReadList(list, items, selected);
+    selectionBefore_ = selected;
     corvane::ExpandSelectedGroups(items, selected, state_.Recipients, state_.GroupList);
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->isSelected() != selected[std::size_t(row)])
             list.item(row)->setSelected(selected[std::size_t(row)]);
+    }
+}
+
+void SendOperation::Recipients(std::vector<std::string>& shown,
+                               std::vector<std::string>& fill) const {
+    if (typedDestination_) {
+        shown = {typedNumber_};
+        fill = {std::string()};
+        return;
+    }
+    const QListWidget& list = *controls_.ListBox1;
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.item(row)->isSelected())
+            shown.push_back(ItemText(list, row));
+    }
+    fill = shown;
+}
+
+bool SendOperation::CheckFilledTexts() {
+    const PersonalText personal(FromQString(controls_.Memo1->toPlainText()));
+    if (!personal.HasFields())
+        return true;
+    std::vector<std::string> shown, fill;
+    Recipients(shown, fill);
+    std::vector<std::string> tooLong;
+    const auto limit = static_cast<std::size_t>(std::max(0, state_.MemoLimit));
+    for (std::size_t i = 0; i < fill.size(); ++i) {
+        if (personal.FilledLength(fill[i]) > limit)
+            tooLong.push_back(shown[i]);
+    }
+    if (tooLong.empty())
+        return true;
+    MessageBox(TooLongText(tooLong), kApplicationTitle, BoxButtons::Ok, BoxIcon::Exclamation);
+    return false;
+}
+
+bool SendOperation::ConfirmLargeSend() {
+    std::vector<std::string> shown, fill;
+    Recipients(shown, fill);
+    if (!NeedsConfirmation(shown.size(), state_.AppSettings.ConfirmAbove))
+        return true;
+
+    ServerChannel& channel = state_.Channel;
+    controls_.StatusBar1->SetPanelText(1, "Asking the server for the credit");
+    const QueryOutcome credit = RunAccountQuery(channel, kCreditQuery, kCreditBeforeSendSeconds);
+    // The user closed the program while the credit was awaited.
+    if (channel.IsShutDown())
+        return false;
+    if (credit.Status == QueryStatus::LoginFailed) {
+        MessageBox("Unable to login to server", kApplicationTitle);
+        return false;
+    }
+    // A socket error on the way to the credit is no reason to end the send.
+    channel.SocketFailed = false;
+    controls_.StatusBar1->SetPanelText(1, "Connecting to Server");
+
+    TdlgConfirmSend& dialog = *controls_.dlgConfirmSend;
+    dialog.SetFigures(FiguresOf(FromQString(controls_.Memo1->toPlainText()), fill,
+                                state_.SignatureSuffix),
+                      CurrentCredit(credit));
+    const int answer = ShowModal(dialog);
+    return answer == QDialog::Accepted && !channel.IsShutDown();
+}
+
+void SendOperation::RestoreSelection() {
+    QListWidget& list = *controls_.ListBox1;
+    for (int row = 0; row < list.count() && std::size_t(row) < selectionBefore_.size(); ++row) {
+        const bool selected = selectionBefore_[std::size_t(row)];
+        if (list.item(row)->isSelected() != selected)
+            list.item(row)->setSelected(selected);
     }
 }
 
@@ -156,7 +243,9 @@ bool SendOperation::SendToSelection() {
                 return true;
             }
         }
-        request.Text = FromQString(controls_.Memo1->toPlainText());
+        // The fields are filled in for each recipient; a typed number has no name.
+        request.Text = PersonalText(FromQString(controls_.Memo1->toPlainText()))
+                           .Fill(typed ? std::string() : request.Recipient);
         request.SignatureSuffix = state_.SignatureSuffix;
         request.Priority = controls_.RadioGroup1->ItemIndex();
         request.DefaultCountryCode = state_.AppSettings.DefaultCountryCode;

@@ -19,6 +19,7 @@ class MemoEdit;
 class PanelStatusBar;
 class RadioGroup;
 class SortedListBox;
+class TdlgConfirmSend;
 class TdlgEnterNumber;
 struct ProgramState;
 
@@ -32,6 +33,7 @@ struct SendControls {
     PanelStatusBar* StatusBar1;
     QAction* RestoreMessage1;
     TdlgEnterNumber* dlgEnterNumber;
+    TdlgConfirmSend* dlgConfirmSend;
     // The main window's counter update, run when the send ends.
     std::function<void()> Memo1Change;
 };
@@ -51,6 +53,15 @@ class SendOperation {
     bool CheckMessageAndDestination();
     // Replaces each selected group item by its members.
     void ExpandSelectedGroups();
+    // The recipients about to be sent to: the typed number, or the selected
+    // items in list order. `fill` are the names their fields are filled with.
+    void Recipients(std::vector<std::string>& shown, std::vector<std::string>& fill) const;
+    // A personal text too long for some recipient once filled in is refused.
+    bool CheckFilledTexts();
+    // Above the user's threshold, asks first; false when nothing is to be sent.
+    bool ConfirmLargeSend();
+    // Puts back the selection as it was before the groups were expanded.
+    void RestoreSelection();
     // Sends to each selected item in list order; false when the login failed.
     bool SendToSelection();
     void ShowResults();
@@ -63,6 +74,7 @@ class SendOperation {
     bool typedDestination_ = false;
     std::string typedNumber_;
     bool hourglass_ = false;
+    std::vector<bool> selectionBefore_;
 };
 
 }  // namespace corvane

@@ -47,6 +47,10 @@ void ProgramFixture::StoreScrambled(const std::string& name, const std::string& 
     profile_.WithSettings([&](Registry& registry) { WriteScrambledValue(registry, name, value); });
 }
 
+void ProgramFixture::StoreInteger(const std::string& name, std::int32_t value) {
+    profile_.WithSettings([&](Registry& registry) { registry.WriteInteger(name, value); });
+}
+
 void ProgramFixture::WriteDataFile(const std::string& name, const std::vector<std::string>& lines) {
     std::ofstream file(DataFolder() + "/" + name, std::ios::binary);
     for (const std::string& line : lines)

@@ -4,6 +4,7 @@
 // temporary folder, the gateway simulator on 127.0.0.1 that the user's settings
 // point at, and the program's windows created as at start.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class ProgramFixture {
     // and the simulator's address are stored already.
     void StoreString(const std::string& name, const std::string& value);
     void StoreScrambled(const std::string& name, const std::string& value);
+    void StoreInteger(const std::string& name, std::int32_t value);
     void WriteDataFile(const std::string& name, const std::vector<std::string>& lines);
 
     // Creates the windows as at start, without showing the main window yet.
