@@ -231,6 +231,9 @@ void TForm1::FillRecipientList() {
 
 void TForm1::btnSendClick() {
     sending_ = true;
+    // The note of a personal message gives way while the send runs; the send's
+    // last step puts the counter right again.
+    CounterNote->hide();
     const auto sent = qScopeGuard([this] { sending_ = false; });
     SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
                            RestoreMessage1, windows_.dlgEnterNumber, windows_.dlgConfirmSend,

@@ -134,6 +134,8 @@ BenchProfile::BenchProfile(const ProfileSize& size, const std::string& parent)
     WriteScrambledValue(registry, "ServerPassword", "s3cret");
     registry.WriteString("Signature", "Ann");
     registry.WriteString("DefaultCountryCode", "44");
+    // The benchmarks time the send itself: it never stops to ask first.
+    registry.WriteInteger("ConfirmAbove", 0);
 
     const int contacts = size.contacts;
     WriteLines(FilePath(kLogFileName),

@@ -1,10 +1,12 @@
 #include "messaging/ui/send_operation.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -66,11 +68,26 @@ void ReadList(const QListWidget& list, std::vector<std::string>& items,
 
 std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
                                                 const QListWidget& list) {
+    // The counter asks at every key stroke: a selection of people alone is read
+    // as it is, and only a selected group costs the expansion over the whole list.
+    QModelIndexList rows = list.selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<std::string> names;
+    names.reserve(std::size_t(rows.size()));
+    bool groupSelected = false;
+    for (const QModelIndex& row : rows) {
+        names.push_back(ItemText(list, row.row()));
+        groupSelected = groupSelected || state.Recipients.NumberOf(names.back()) == kGroupNumber;
+    }
+    if (!groupSelected)
+        return names;
+
     std::vector<std::string> items;
     std::vector<bool> selected;
     ReadList(list, items, selected);
     corvane::ExpandSelectedGroups(items, selected, state.Recipients, state.GroupList);
-    std::vector<std::string> names;
+    names.clear();
     for (std::size_t row = 0; row < items.size(); ++row) {
         if (selected[row])
             names.push_back(std::move(items[row]));
