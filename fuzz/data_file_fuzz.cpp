@@ -2,9 +2,9 @@
 // with: the entries loaded from any file, saved and loaded again, are the same
 // entries, and every list of entries saved loads back as as many entries.
 
-#include "contacts/data_files.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ascii_text.h"
+#include "storage/data_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;

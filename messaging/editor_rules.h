@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "settings/app_settings.h"
+
 namespace corvane {
 
 // A text up to this long goes as one SMS.
@@ -24,6 +26,13 @@ char FilterTypedCharacter(unsigned char code);
 // The SMS parts a text of n characters goes in: one up to 160 characters, else
 // one per 134 begun.
 std::size_t MessageParts(std::size_t n);
+
+// " <Signature>", appended to every message, or empty for an empty signature.
+std::string SignatureSuffix(const AppSettings& settings);
+
+// The editor's length limit: the longest message less the signature suffix,
+// never below 0.
+int MemoLimit(const std::string& signatureSuffix);
 
 // "n/160" while the text fits one SMS, else "n/<parts*134> : <parts> messages".
 std::string MessageCounterText(std::size_t n);

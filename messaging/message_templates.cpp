@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "messaging/editor_rules.h"
 #include "platform/ascii_text.h"
 #include "platform/win1252.h"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/notice.h"
+
 namespace corvane {
 
 class DataList;
@@ -36,15 +38,20 @@ struct MessageOutcome {
     MessageStatus Status = MessageStatus::LoginFailed;
     long MessageId = 0;      // the gateway's ID of an accepted message
     std::string ResultLine;  // "<Recipient> - Sent OK" or "<Recipient> - Error: <reply>"
+    // What the window shows before anything else of this outcome, in order: what
+    // the connection and the login told, what saving the log told.
+    Notices Told;
+    // The accepted message's log entry could not be saved (Told says why); it
+    // stays in the list for the next save.
+    bool LogNotSaved = false;
 };
 
 // Normalises the number, escapes the text with the signature, makes sure of a
 // logged-in connection, sends the MESS line and reads the answer. An accepted
 // message gets a QUEUED entry appended to `log`, which is saved at once into
-// `dataFolder`. The connection stays open for the next message, unless no answer
-// came in time: then it is closed, so that a late answer can never be taken for
-// the next message's, and the next message logs in afresh.
-MessageOutcome SendOneMessage(ServerChannel& channel, DataList& log, const std::string& dataFolder,
-                              const MessageRequest& request);
+// the folder the log was loaded from. The connection stays open for the next message, unless no
+// answer came in time: then it is closed, so that a late answer can never be taken for the next
+// message's, and the next message logs in afresh.
+MessageOutcome SendOneMessage(ServerChannel& channel, DataList& log, const MessageRequest& request);
 
 }  // namespace corvane

@@ -15,11 +15,12 @@
 #include <functional>
 #include <map>
 
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "messaging/send_message.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -110,7 +111,7 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         GatewayAndChannel net(FixedKeyConfig());
         fault.arrange(net);
         QTemporaryDir folder;
-        DataList log(kLogFileName);
+        DataList log(kLogFileName, folder.path().toStdString());
         const std::int64_t residentBefore = ResidentBytes();
 
         // The test clock runs a second on every few milliseconds of real time, so
@@ -120,7 +121,7 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         test::Later ticker;
         ticker.Repeat(
             [&] {
-                mostUnread = std::max(mostUnread, net.channel.ReceiveBuffer.size());
+                mostUnread = std::max(mostUnread, net.channel.Unread().size());
                 if (fault.onTick)
                     fault.onTick(net, time.clock);
                 time.clock.Advance(1000);
@@ -138,11 +139,10 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
             request.Text = "Hi";
             request.DefaultCountryCode = "44";
             const std::int64_t start = time.clock.ElapsedMs();
-            const MessageOutcome outcome =
-                SendOneMessage(net.channel, log, folder.path().toStdString(), request);
+            const MessageOutcome outcome = test::Shown(SendOneMessage(net.channel, log, request));
             statuses.push_back(outcome.Status);
             EXPECT_LE(time.clock.ElapsedMs() - start, kLongestExchangeMs) << name;
-            mostUnread = std::max(mostUnread, net.channel.ReceiveBuffer.size());
+            mostUnread = std::max(mostUnread, net.channel.Unread().size());
             if (outcome.Status == Status::Refused) {
                 EXPECT_NE(outcome.ResultLine.find(" - Error: "), std::string::npos);
             }

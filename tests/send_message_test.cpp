@@ -9,10 +9,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -41,7 +42,7 @@ class SendOneMessageTest : public ::testing::Test {
     }
 
     MessageOutcome Send(const MessageRequest& request = Request()) {
-        return SendOneMessage(net.channel, log, folder.path().toStdString(), request);
+        return test::Shown(SendOneMessage(net.channel, log, request));
     }
 
     Texts MessLines() const {
@@ -61,7 +62,7 @@ class SendOneMessageTest : public ::testing::Test {
     BoxRecorder boxes;
     GatewayAndChannel net;
     QTemporaryDir folder;
-    DataList log{kLogFileName};
+    DataList log{kLogFileName, folder.path().toStdString()};
 };
 
 const std::string kEscaped = "Pay 5$a$c now please <Bo>";
@@ -78,7 +79,7 @@ TEST_F(SendOneMessageTest, AcceptedMessageIsRecordedAndSaved) {
     EXPECT_EQ(log.Entries(), Texts{entry});
     EXPECT_EQ(LogFile(), entry + "\r\n");
     // The connection stays open and logged in for the next recipient.
-    EXPECT_TRUE(net.channel.LoggedIn);
+    EXPECT_TRUE(net.channel.IsLoggedIn());
 
     EXPECT_EQ(Send().MessageId, 2);
     EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
@@ -125,15 +126,15 @@ TEST_F(SendOneMessageTest, AnswersOtherThanAcceptanceRecordNothing) {
                     clock.Advance(1000);
             },
             5);
-        DataList freshLog(kLogFileName);
+        DataList freshLog(kLogFileName, folder.path().toStdString());
         const MessageOutcome outcome =
-            SendOneMessage(fresh.channel, freshLog, folder.path().toStdString(), Request());
+            test::Shown(SendOneMessage(fresh.channel, freshLog, Request()));
         EXPECT_EQ(outcome.Status, MessageStatus::Refused);
         EXPECT_EQ(outcome.ResultLine, c.resultLine);
         EXPECT_EQ(freshLog.Count(), 0u);
         EXPECT_EQ(LogFile(), "");
         // A connection whose answer may still come is not used again.
-        EXPECT_EQ(fresh.channel.SocketConnected,
+        EXPECT_EQ(fresh.channel.IsConnected(),
                   outcome.ResultLine.find("no reply") == std::string::npos);
     }
 }

@@ -34,6 +34,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
@@ -92,14 +93,16 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
     ProgramState& state = state_;
-    state.FirstRun = LoadSettings(state.AppSettings, state.Environment);
+    const SettingsLoad loaded = LoadSettings(state.AppSettings, state.Environment);
+    state.FirstRun = loaded.FirstRun;
+    ShowNotices(loaded.Told);
 
     ApplySettings(state);
     Memo1->SetMaxLength(state.MemoLimit);
     Memo1Change();
 
     WindowGeometry geometry = GeometryOf(*this);
-    RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry);
+    ShowNotices(RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry));
     SetGeometry(*this, geometry);
 
     LoadDataFile(state.LogList, state.AppSettings.DataFolder);
@@ -156,7 +159,8 @@ void TForm1::FormClose() {
     // A send asking whether to go ahead is answered Cancel.
     if (windows_.dlgConfirmSend->isVisible())
         windows_.dlgConfirmSend->reject();
-    SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
+    ShowNotices(
+        SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this)));
     CloseProgramTimer->stop();
 }
 

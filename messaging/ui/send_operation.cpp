@@ -12,8 +12,6 @@
 
 #include "account/account_queries.h"
 #include "app/program_state.h"
-#include "contacts/recipient_lists.h"
-#include "messaging/number_rules.h"
 #include "messaging/personal_fields.h"
 #include "messaging/send_confirmation.h"
 #include "messaging/send_message.h"
@@ -25,10 +23,13 @@
 #include "platform/dialogs.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "storage/phone_number.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 
@@ -100,7 +101,7 @@ SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
-    state_.Channel.SocketFailed = false;
+    state_.Channel.ResetFailure();
     if (!CheckMessageAndDestination())
         return;
 
@@ -214,12 +215,13 @@ bool SendOperation::ConfirmLargeSend() {
     // The user closed the program while the credit was awaited.
     if (channel.IsShutDown())
         return false;
+    ShowNotices(credit.Told);
     if (credit.Status == QueryStatus::LoginFailed) {
         MessageBox("Unable to login to server", kApplicationTitle);
         return false;
     }
     // A socket error on the way to the credit is no reason to end the send.
-    channel.SocketFailed = false;
+    channel.ResetFailure();
     controls_.StatusBar1->SetPanelText(1, "Connecting to Server");
 
     TdlgConfirmSend& dialog = *controls_.dlgConfirmSend;
@@ -269,12 +271,12 @@ bool SendOperation::SendToSelection() {
         request.SenderNumber = state_.AppSettings.SenderNumber;
 
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
-        const MessageOutcome outcome =
-            SendOneMessage(state_.Channel, state_.LogList, state_.AppSettings.DataFolder, request);
+        const MessageOutcome outcome = SendOneMessage(state_.Channel, state_.LogList, request);
         // The user closed the program: what was accepted is logged; nothing more is
         // sent or shown.
         if (state_.Channel.IsShutDown())
             return false;
+        ShowNotices(outcome.Told);
         if (outcome.Status == MessageStatus::LoginFailed) {
             MessageBox("Unable to login to server", kApplicationTitle);
             controls_.StatusBar1->SetPanelText(1, "");
@@ -299,7 +301,8 @@ void SendOperation::ShowResults() {
 }
 
 void SendOperation::EndSend() {
-    state_.Channel.SendLine("QUIT");
+    state_.Channel.Quit();
+    ShowNotices(state_.Channel.TakeNotices());
     if (!state_.SendResults.empty())
         ShowResults();
     state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
@@ -313,7 +316,7 @@ void SendOperation::FinalStage() {
     channel.CloseSocket();
     controls_.btnClose->setEnabled(true);
     controls_.btnSend->setEnabled(true);
-    channel.SocketFailed = false;
+    channel.ResetFailure();
     controls_.StatusBar1->SetPanelText(1, "");
     controls_.Memo1Change();
     if (hourglass_)

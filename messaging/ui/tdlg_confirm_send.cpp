@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
@@ -118,7 +119,7 @@ void TdlgConfirmSend::done(int result) {
     const std::int32_t above = edAskAbove->value();
     if (above != settings_.ConfirmAbove) {
         settings_.ConfirmAbove = above;
-        Guarded([&] { SaveConfirmAbove(above, registryPath_); })();
+        ShowNotices(SaveConfirmAbove(above, registryPath_).Told);
     }
     QDialog::done(result);
 }

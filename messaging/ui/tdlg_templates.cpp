@@ -18,6 +18,7 @@
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
@@ -124,30 +125,31 @@ bool TdlgTemplates::eventFilter(QObject* watched, QEvent* event) {
 void TdlgTemplates::LoadTemplates() {
     // A fresh list each time: another program may have changed or removed the file.
     file_ = DataList(kTemplateFileName);
-    LoadDataFile(file_, settings_.DataFolder);
+    // A file that cannot be read leaves the list empty, as the other lists.
+    (void)LoadDataFile(file_, settings_.DataFolder);
     templates_ = TemplateList::FromEntries(file_.Entries());
     damagedNotKept_ = false;
     if (templates_.SetAside() == 0)
         return;
     // Entries that could not be read: the file is kept as it is, then written
     // back with what could.
-    if (KeepDamagedCopy(DataFilePath(file_, settings_.DataFolder)))
-        SaveTemplates();
-    else
-        damagedNotKept_ = true;
+    damagedNotKept_ = true;
+    SaveTemplates();
 }
 
 void TdlgTemplates::SaveTemplates() {
     if (damagedNotKept_) {
-        if (!KeepDamagedCopy(DataFilePath(file_, settings_.DataFolder))) {
+        const std::optional<KeptCopy> copy = KeepDamagedCopy(file_.Path());
+        if (!copy) {
             MessageBox("Error writing to data file: a copy of the damaged file could not be kept",
                        kApplicationTitle);
             return;
         }
+        ShowNotice(copy->Told);
         damagedNotKept_ = false;
     }
     file_.Assign(templates_.Entries());
-    SaveDataFile(file_, settings_.DataFolder);
+    ShowNotices(SaveDataFile(file_).Told);
 }
 
 void TdlgTemplates::FillList(int current) {

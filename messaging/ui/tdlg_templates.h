@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <string>
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "messaging/message_templates.h"
 
 class QLabel;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notice.h"
+
 namespace corvane {
 
 inline constexpr const char* kLogFileName = "Log.dat";
@@ -34,11 +36,47 @@ struct DataFileStamp {
     bool operator==(const DataFileStamp&) const = default;
 };
 
+enum class LoadStatus {
+    Loaded,      // the list holds the file's entries
+    Missing,     // there is no file yet (the first run): the list kept what it held
+    Unreadable,  // the file could not be read: the list kept what it held; Error says why
+};
+
+struct LoadOutcome {
+    LoadStatus Status = LoadStatus::Loaded;
+    std::string Error;  // the system's description, for Unreadable
+};
+
+enum class SaveFailure {
+    None,         // saved
+    NoFolder,     // the list was never given a folder
+    ReadFailed,   // the file another writer changed could not be read to merge
+    CopyNotKept,  // the other or damaged version could not be kept as a copy
+    WriteFailed,  // the file could not be written
+};
+
+struct [[nodiscard]] SaveOutcome {
+    SaveFailure Failure = SaveFailure::None;
+    // What the window shows, in order: where a copy was kept, then the failure,
+    // "Error writing to data file: <what failed>".
+    Notices Told;
+
+    bool Saved() const { return Failure == SaveFailure::None; }
+};
+
 class DataList {
   public:
-    explicit DataList(std::string fileName);
+    // A list of the file `fileName` in `folder`; LoadDataFile sets the folder too.
+    explicit DataList(std::string fileName, std::string folder = {});
 
     const std::string& FileName() const { return fileName_; }
+    // The folder the list was loaded from, which its saves write to.
+    const std::string& Folder() const { return folder_; }
+    // The list's file: the folder, "/", the file name.
+    std::string Path() const;
+    // Moves the list to another folder (the data folder was changed): the next
+    // save writes the whole list there.
+    void SetFolder(std::string folder);
     const std::vector<std::string>& Entries() const { return entries_; }
     std::size_t Count() const { return entries_.size(); }
     const std::string& operator[](std::size_t index) const { return entries_[index]; }
@@ -52,14 +90,14 @@ class DataList {
     void Assign(std::vector<std::string> entries);
     void Clear();
 
-    // True when the file at `dataFolder` is no longer as this list last read or
-    // wrote it: someone else has written it since.
-    bool ChangedOnDisk(const std::string& dataFolder) const;
+    // True when the list's file is no longer as this list last read or wrote it:
+    // someone else has written it since.
+    bool ChangedOnDisk() const;
 
   private:
-    friend void LoadDataFile(DataList& list, const std::string& dataFolder);
-    friend void SaveDataFile(DataList& list, const std::string& dataFolder);
-    friend bool MergeOutsideChanges(DataList& list, const std::string& path);
+    friend LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder);
+    friend SaveOutcome SaveDataFile(DataList& list);
+    friend bool MergeOutsideChanges(DataList& list, const std::string& path, Notices& told);
 
     // What the file held right after our last write, so that a later save that
     // only adds entries can append them instead of rewriting a long log each time.
@@ -81,6 +119,7 @@ class DataList {
     void Synced(const std::string& path, std::optional<DataFileStamp> stamp);
 
     std::string fileName_;
+    std::string folder_;
     std::vector<std::string> entries_;
     DiskState disk_;
     SyncState sync_;
@@ -89,7 +128,7 @@ class DataList {
     std::string damagedPath_;
 };
 
-// Path of the list's file: the data folder, "/", the file name.
+// Path of the list's file in `dataFolder`: the folder, "/", the file name.
 std::string DataFilePath(const DataList& list, const std::string& dataFolder);
 
 // The entries of a data file's text: its lines up to the first zero byte, each
@@ -101,20 +140,23 @@ std::vector<std::string> DataFileEntries(std::string_view text);
 // entries as it was given.
 std::string DataFileText(const std::vector<std::string>& entries);
 
-// Replaces the list's entries with the file's lines (DataFileEntries). When the file cannot be read
-// (as on the first run) the list keeps what it held and nothing is reported.
-void LoadDataFile(DataList& list, const std::string& dataFolder);
+// Sets the list's folder to `dataFolder` and replaces its entries with the file's
+// lines (DataFileEntries). When the file cannot be read (as on the first run) the
+// list keeps what it held; the window shows nothing then.
+LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder);
+// Reads the list's file again from the folder it was loaded from.
+LoadOutcome LoadDataFile(DataList& list);
 
-// Writes the list to its file, each entry followed by CR LF, under the file's lock.
-// The file is replaced atomically, so a failed save leaves the previous file as it
+// Writes the list to its file in Folder(), each entry followed by CR LF, under the
+// file's lock. The file is replaced atomically, so a failed save leaves the previous file as it
 // was; when the file already holds every earlier entry only the new ones are
 // appended. When another writer changed the file since this list last read or
 // wrote it: entries added at the end and entries changed in place are applied on
 // top of the file as it is now (an entry changed in place is found by its old text,
 // else by its first field), and the list then holds what the file holds; a list
 // replaced whole keeps the other version as a copy beside the file (the user is
-// told where) and is written as it is. A failure is reported in a box; the list
-// in memory keeps its changes for the next save.
-void SaveDataFile(DataList& list, const std::string& dataFolder);
+// told where) and is written as it is. On a failure the list in memory keeps its
+// changes for the next save. The outcome says what the window tells the user.
+SaveOutcome SaveDataFile(DataList& list);
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,11 +14,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "contacts/comma_text.h"
 #include "platform/ascii_text.h"
-#include "platform/dialogs.h"
 #include "platform/kept_copy.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 
@@ -155,8 +154,8 @@ std::optional<QString> ReplaceFile(const std::string& path, std::string_view byt
     return std::nullopt;
 }
 
-void ReportWriteError(const QString& description) {
-    MessageBox("Error writing to data file: " + FromQString(description), kApplicationTitle);
+void ReportWriteError(Notices& told, const QString& description) {
+    told.push_back({Notice::Shown::Box, "Error writing to data file: " + FromQString(description)});
 }
 
 // Holds the lock of a data file for as long as it lives: an exclusive flock on
@@ -233,7 +232,16 @@ bool IsPrivate(const std::string& path) {
 
 }  // namespace
 
-DataList::DataList(std::string fileName) : fileName_(std::move(fileName)) {}
+DataList::DataList(std::string fileName, std::string folder)
+    : fileName_(std::move(fileName)), folder_(std::move(folder)) {}
+
+std::string DataList::Path() const {
+    return DataFilePath(*this, folder_);
+}
+
+void DataList::SetFolder(std::string folder) {
+    folder_ = std::move(folder);
+}
 
 void DataList::Append(std::string entry) {
     entries_.push_back(std::move(entry));
@@ -277,8 +285,8 @@ void DataList::Synced(const std::string& path, std::optional<DataFileStamp> stam
     sync_.replaced = false;
 }
 
-bool DataList::ChangedOnDisk(const std::string& dataFolder) const {
-    const std::string path = DataFilePath(*this, dataFolder);
+bool DataList::ChangedOnDisk() const {
+    const std::string path = Path();
     return !sync_.path.empty() && sync_.path == path && StampOfPath(path) != sync_.stamp;
 }
 
@@ -307,8 +315,13 @@ std::string DataFilePath(const DataList& list, const std::string& dataFolder) {
     return dataFolder + "/" + list.FileName();
 }
 
-void LoadDataFile(DataList& list, const std::string& dataFolder) {
-    const std::string path = DataFilePath(list, dataFolder);
+LoadOutcome LoadDataFile(DataList& list) {
+    return LoadDataFile(list, list.Folder());
+}
+
+LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder) {
+    list.folder_ = dataFolder;
+    const std::string path = list.Path();
     QByteArray bytes;
     QString error;
     std::optional<DataFileStamp> stamp;
@@ -316,12 +329,12 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
         FileLock lock(path);
         const ReadResult read = ReadFile(path, bytes, error);
         if (read == ReadResult::Failed)
-            return;
+            return {LoadStatus::Unreadable, FromQString(error)};
         if (read == ReadResult::Missing) {
             // No file yet: one that appears before the first save is another
             // writer's, and is kept.
             list.Synced(path, std::nullopt);
-            return;
+            return {LoadStatus::Missing, {}};
         }
         stamp = StampOfPath(path);
     }
@@ -338,18 +351,19 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
     list.disk_.known = false;
     if (stamp && IsInFileForm(text) && IsPrivate(path))
         list.disk_ = {true, path, list.entries_.size(), *stamp};
+    return {};
 }
 
 // Another writer changed the file since the list last read or wrote it: takes
 // the file as it is now and applies the list's own changes on top. False after
-// reporting when the file cannot be read.
-bool MergeOutsideChanges(DataList& list, const std::string& path) {
+// telling why when the file cannot be read.
+bool MergeOutsideChanges(DataList& list, const std::string& path, Notices& told) {
     DataList::SyncState& sync = list.sync_;
     QByteArray bytes;
     QString error;
     const ReadResult read = ReadFile(path, bytes, error);
     if (read == ReadResult::Failed) {
-        ReportWriteError(error);
+        ReportWriteError(told, error);
         return false;
     }
     // A file someone deleted holds nothing to keep: the list is written whole.
@@ -385,17 +399,31 @@ bool MergeOutsideChanges(DataList& list, const std::string& path) {
     return true;
 }
 
-void SaveDataFile(DataList& list, const std::string& dataFolder) {
-    const std::string path = DataFilePath(list, dataFolder);
+SaveOutcome SaveDataFile(DataList& list) {
+    SaveOutcome outcome;
+    if (list.Folder().empty()) {
+        outcome.Failure = SaveFailure::NoFolder;
+        ReportWriteError(outcome.Told, QStringLiteral("no data folder is set"));
+        return outcome;
+    }
+    const std::string path = list.Path();
     FileLock lock(path);
-    if (list.ChangedOnDisk(dataFolder)) {
+    if (list.ChangedOnDisk()) {
         if (!list.sync_.replaced) {
-            if (!MergeOutsideChanges(list, path))
-                return;
-        } else if (StampOfPath(path) && !KeepOutsideCopy(path)) {
-            ReportWriteError(
-                QStringLiteral("a copy of the other program's version could not be kept"));
-            return;
+            if (!MergeOutsideChanges(list, path, outcome.Told)) {
+                outcome.Failure = SaveFailure::ReadFailed;
+                return outcome;
+            }
+        } else if (StampOfPath(path)) {
+            const std::optional<KeptCopy> kept = KeepOutsideCopy(path);
+            if (!kept) {
+                outcome.Failure = SaveFailure::CopyNotKept;
+                ReportWriteError(
+                    outcome.Told,
+                    QStringLiteral("a copy of the other program's version could not be kept"));
+                return outcome;
+            }
+            outcome.Told.push_back(kept->Told);
         }
     }
 
@@ -407,27 +435,33 @@ void SaveDataFile(DataList& list, const std::string& dataFolder) {
             disk.count = list.entries_.size();
             disk.stamp = *stamp;
             list.Synced(path, *stamp);
-            return;
+            return outcome;
         }
     }
 
     disk.known = false;
     if (list.damagedPath_ == path) {
-        if (!KeepDamagedCopy(path)) {
-            ReportWriteError(QStringLiteral("a copy of the damaged file could not be kept"));
-            return;
+        const std::optional<KeptCopy> kept = KeepDamagedCopy(path);
+        if (!kept) {
+            outcome.Failure = SaveFailure::CopyNotKept;
+            ReportWriteError(outcome.Told,
+                             QStringLiteral("a copy of the damaged file could not be kept"));
+            return outcome;
         }
+        outcome.Told.push_back(kept->Told);
         list.damagedPath_.clear();
     }
     if (const auto error = ReplaceFile(path, FileText(list.entries_, 0))) {
-        ReportWriteError(*error);
-        return;
+        outcome.Failure = SaveFailure::WriteFailed;
+        ReportWriteError(outcome.Told, *error);
+        return outcome;
     }
     // Without a stamp the next save simply rewrites the file again.
     const std::optional<DataFileStamp> stamp = StampOfPath(path);
     if (stamp)
         disk = {true, path, list.entries_.size(), *stamp};
     list.Synced(path, stamp);
+    return outcome;
 }
 
 }  // namespace corvane
