@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "app/program_state.h"
 #include "messaging/editor_rules.h"
 #include "messaging/personal_fields.h"
 #include "messaging/ui/tdlg_templates.h"
@@ -80,24 +79,24 @@ void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar, QLabe
     note.setVisible(!view.note.empty());
 }
 
-void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry) {
-    state.SavedMessage = FromQString(memo.toPlainText());
+void ClearMessage(std::string& savedMessage, MemoEdit& memo, QAction& restoreEntry) {
+    savedMessage = FromQString(memo.toPlainText());
     memo.clear();
     restoreEntry.setEnabled(true);
 }
 
-void RestoreMessage(const ProgramState& state, MemoEdit& memo) {
-    memo.setPlainText(ToQString(state.SavedMessage));
+void RestoreMessage(const std::string& savedMessage, MemoEdit& memo) {
+    memo.setPlainText(ToQString(savedMessage));
 }
 
-void ShowTemplates(TdlgTemplates& dialog, ProgramState& state, MemoEdit& memo,
+void ShowTemplates(TdlgTemplates& dialog, std::string& savedMessage, MemoEdit& memo,
                    QAction& restoreEntry) {
     const std::string current = FromQString(memo.toPlainText());
     dialog.SetMessage(current);
     if (ShowModal(dialog) != QDialog::Accepted || dialog.ChosenText().empty())
         return;
     if (!current.empty()) {
-        state.SavedMessage = current;
+        savedMessage = current;
         restoreEntry.setEnabled(true);
     }
     memo.setPlainText(ToQString(dialog.ChosenText()));

@@ -16,7 +16,6 @@ namespace corvane {
 class MemoEdit;
 class PanelStatusBar;
 class TdlgTemplates;
-struct ProgramState;
 
 // Filters a key stroke typed into `memo`; true when it was discarded or replaced
 // here, false when the editor should take it as it is.
@@ -35,15 +34,15 @@ void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar, QLabe
 
 // Keeps the editor's text for Restore Message, empties the editor and enables
 // the Restore Message entry.
-void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry);
+void ClearMessage(std::string& savedMessage, MemoEdit& memo, QAction& restoreEntry);
 
 // Puts the kept text back into the editor.
-void RestoreMessage(const ProgramState& state, MemoEdit& memo);
+void RestoreMessage(const std::string& savedMessage, MemoEdit& memo);
 
 // Edit > Templates...: shows the templates with the editor's text for Add. A
 // template used replaces the editor's text; a text it replaces is kept for
 // Restore Message, as Clear Message keeps it.
-void ShowTemplates(TdlgTemplates& dialog, ProgramState& state, MemoEdit& memo,
+void ShowTemplates(TdlgTemplates& dialog, std::string& savedMessage, MemoEdit& memo,
                    QAction& restoreEntry);
 
 }  // namespace corvane

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "account/account_queries.h"
-#include "app/program_state.h"
+#include "messaging/editor_rules.h"
 #include "messaging/personal_fields.h"
 #include "messaging/send_confirmation.h"
 #include "messaging/send_message.h"
@@ -28,6 +28,9 @@
 #include "platform/ui/radio_group.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "session/server_channel.h"
+#include "settings/app_settings.h"
+#include "storage/data_files.h"
 #include "storage/phone_number.h"
 #include "storage/recipient_lists.h"
 
@@ -67,7 +70,8 @@ void ReadList(const QListWidget& list, std::vector<std::string>& items,
 
 }  // namespace
 
-std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
+std::vector<std::string> SelectedRecipientNames(const RecipientLists& recipients,
+                                                const DataList& groupList,
                                                 const QListWidget& list) {
     // The counter asks at every key stroke: a selection of people alone is read
     // as it is, and only a selected group costs the expansion over the whole list.
@@ -79,7 +83,7 @@ std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
     bool groupSelected = false;
     for (const QModelIndex& row : rows) {
         names.push_back(ItemText(list, row.row()));
-        groupSelected = groupSelected || state.Recipients.NumberOf(names.back()) == kGroupNumber;
+        groupSelected = groupSelected || recipients.NumberOf(names.back()) == kGroupNumber;
     }
     if (!groupSelected)
         return names;
@@ -87,7 +91,7 @@ std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
     std::vector<std::string> items;
     std::vector<bool> selected;
     ReadList(list, items, selected);
-    corvane::ExpandSelectedGroups(items, selected, state.Recipients, state.GroupList);
+    corvane::ExpandSelectedGroups(items, selected, recipients, groupList);
     names.clear();
     for (std::size_t row = 0; row < items.size(); ++row) {
         if (selected[row])
@@ -96,12 +100,12 @@ std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
     return names;
 }
 
-SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
-    : state_(state), controls_(controls) {}
+SendOperation::SendOperation(const SendParts& parts, const SendControls& controls)
+    : parts_(parts), controls_(controls) {}
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
-    state_.Channel.ResetFailure();
+    parts_.Channel.ResetFailure();
     if (!CheckMessageAndDestination())
         return;
 
@@ -110,7 +114,7 @@ void SendOperation::Run() {
     controls_.btnClose->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hourglass_ = true;
-    state_.SendResults.clear();
+    results_.clear();
     QCoreApplication::processEvents();
 
     ExpandSelectedGroups();
@@ -147,7 +151,7 @@ bool SendOperation::CheckMessageAndDestination() {
     // A pasted number may be broken over lines; it is still one number.
     const std::string typed =
         ReplaceLineBreaks(TrimControls(FromQString(dialog.edMobileNumber->text())));
-    typedNumber_ = NormaliseNumber(typed, state_.AppSettings.DefaultCountryCode);
+    typedNumber_ = NormaliseNumber(typed, parts_.Settings.DefaultCountryCode);
     if (typedNumber_.empty()) {
         MessageBox("No Names have been Selected", kApplicationTitle, BoxButtons::Ok,
                    BoxIcon::Exclamation);
@@ -163,7 +167,7 @@ void SendOperation::ExpandSelectedGroups() {
     std::vector<bool> selected;
     ReadList(list, items, selected);
     selectionBefore_ = selected;
-    corvane::ExpandSelectedGroups(items, selected, state_.Recipients, state_.GroupList);
+    corvane::ExpandSelectedGroups(items, selected, parts_.Recipients, parts_.GroupList);
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->isSelected() != selected[std::size_t(row)])
             list.item(row)->setSelected(selected[std::size_t(row)]);
@@ -192,7 +196,7 @@ bool SendOperation::CheckFilledTexts() {
     std::vector<std::string> shown, fill;
     Recipients(shown, fill);
     std::vector<std::string> tooLong;
-    const auto limit = static_cast<std::size_t>(std::max(0, state_.MemoLimit));
+    const auto limit = static_cast<std::size_t>(MemoLimit(parts_.SignatureSuffix));
     for (std::size_t i = 0; i < fill.size(); ++i) {
         if (personal.FilledLength(fill[i]) > limit)
             tooLong.push_back(shown[i]);
@@ -206,10 +210,10 @@ bool SendOperation::CheckFilledTexts() {
 bool SendOperation::ConfirmLargeSend() {
     std::vector<std::string> shown, fill;
     Recipients(shown, fill);
-    if (!NeedsConfirmation(shown.size(), state_.AppSettings.ConfirmAbove))
+    if (!NeedsConfirmation(shown.size(), parts_.Settings.ConfirmAbove))
         return true;
 
-    ServerChannel& channel = state_.Channel;
+    ServerChannel& channel = parts_.Channel;
     controls_.StatusBar1->SetPanelText(1, "Asking the server for the credit");
     const QueryOutcome credit = RunAccountQuery(channel, kCreditQuery, kCreditBeforeSendSeconds);
     // The user closed the program while the credit was awaited.
@@ -226,7 +230,7 @@ bool SendOperation::ConfirmLargeSend() {
 
     TdlgConfirmSend& dialog = *controls_.dlgConfirmSend;
     dialog.SetFigures(FiguresOf(FromQString(controls_.Memo1->toPlainText()), fill,
-                                state_.SignatureSuffix),
+                                parts_.SignatureSuffix),
                       CurrentCredit(credit));
     const int answer = ShowModal(dialog);
     return answer == QDialog::Accepted && !channel.IsShutDown();
@@ -255,7 +259,7 @@ bool SendOperation::SendToSelection() {
             if (!list.item(i)->isSelected())
                 continue;
             request.Recipient = ItemText(list, i);
-            request.Number = state_.Recipients.NumberOf(request.Recipient).value_or("");
+            request.Number = parts_.Recipients.NumberOf(request.Recipient).value_or("");
             if (request.Number.empty()) {
                 MessageBox("No Number found for: " + request.Recipient, "SMS Messages",
                            BoxButtons::Ok, BoxIcon::Exclamation);
@@ -265,16 +269,16 @@ bool SendOperation::SendToSelection() {
         // The fields are filled in for each recipient; a typed number has no name.
         request.Text = PersonalText(FromQString(controls_.Memo1->toPlainText()))
                            .Fill(typed ? std::string() : request.Recipient);
-        request.SignatureSuffix = state_.SignatureSuffix;
+        request.SignatureSuffix = parts_.SignatureSuffix;
         request.Priority = controls_.RadioGroup1->ItemIndex();
-        request.DefaultCountryCode = state_.AppSettings.DefaultCountryCode;
-        request.SenderNumber = state_.AppSettings.SenderNumber;
+        request.DefaultCountryCode = parts_.Settings.DefaultCountryCode;
+        request.SenderNumber = parts_.Settings.SenderNumber;
 
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
-        const MessageOutcome outcome = SendOneMessage(state_.Channel, state_.LogList, request);
+        const MessageOutcome outcome = SendOneMessage(parts_.Channel, parts_.LogList, request);
         // The user closed the program: what was accepted is logged; nothing more is
         // sent or shown.
-        if (state_.Channel.IsShutDown())
+        if (parts_.Channel.IsShutDown())
             return false;
         ShowNotices(outcome.Told);
         if (outcome.Status == MessageStatus::LoginFailed) {
@@ -285,34 +289,34 @@ bool SendOperation::SendToSelection() {
         if (outcome.Status == MessageStatus::Accepted)
             QCoreApplication::processEvents();
 
-        state_.SendResults.push_back(outcome.ResultLine);
+        results_.push_back(outcome.ResultLine);
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
         QCoreApplication::processEvents();
-        if (state_.SendResults.size() == kResultsPerBox)
+        if (results_.size() == kResultsPerBox)
             ShowResults();
     }
     return true;
 }
 
 void SendOperation::ShowResults() {
-    MessageBox(JoinResultLines(state_.SendResults), kApplicationTitle);
-    state_.SendResults.clear();
+    MessageBox(JoinResultLines(results_), kApplicationTitle);
+    results_.clear();
 }
 
 void SendOperation::EndSend() {
-    state_.Channel.Quit();
-    ShowNotices(state_.Channel.TakeNotices());
-    if (!state_.SendResults.empty())
+    parts_.Channel.Quit();
+    ShowNotices(parts_.Channel.TakeNotices());
+    if (!results_.empty())
         ShowResults();
-    state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
+    parts_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
     if (controls_.ListBox1->selectedItems().isEmpty())
         controls_.Memo1->clear();
     controls_.RestoreMessage1->setEnabled(true);
 }
 
 void SendOperation::FinalStage() {
-    ServerChannel& channel = state_.Channel;
+    ServerChannel& channel = parts_.Channel;
     channel.CloseSocket();
     controls_.btnClose->setEnabled(true);
     controls_.btnSend->setEnabled(true);

@@ -15,13 +15,27 @@ class QPushButton;
 
 namespace corvane {
 
+struct AppSettings;
+class DataList;
 class MemoEdit;
 class PanelStatusBar;
 class RadioGroup;
+struct RecipientLists;
+class ServerChannel;
 class SortedListBox;
 class TdlgConfirmSend;
 class TdlgEnterNumber;
-struct ProgramState;
+
+// What Send works on besides the controls.
+struct SendParts {
+    ServerChannel& Channel;
+    DataList& LogList;                 // each accepted message is added and saved
+    const DataList& GroupList;         // a selected group stands for its members
+    const RecipientLists& Recipients;  // an item's text leads back to its number
+    const AppSettings& Settings;       // the country code and the sender number
+    const std::string& SignatureSuffix;
+    std::string& SavedMessage;  // the editor's text, kept for "&Restore Message"
+};
 
 // The main window's controls that Send reads or changes.
 struct SendControls {
@@ -40,12 +54,13 @@ struct SendControls {
 
 // The names Send would send to now: the selected items in list order, a selected
 // group standing for its members; empty when nothing is selected.
-std::vector<std::string> SelectedRecipientNames(const ProgramState& state,
+std::vector<std::string> SelectedRecipientNames(const RecipientLists& recipients,
+                                                const DataList& groupList,
                                                 const QListWidget& list);
 
 class SendOperation {
   public:
-    SendOperation(ProgramState& state, const SendControls& controls);
+    SendOperation(const SendParts& parts, const SendControls& controls);
     void Run();
 
   private:
@@ -68,8 +83,10 @@ class SendOperation {
     void EndSend();
     void FinalStage();
 
-    ProgramState& state_;
+    SendParts parts_;
     SendControls controls_;
+    // The result line of each recipient, shown in boxes of up to 16 lines.
+    std::vector<std::string> results_;
     // The number typed into the destination dialog, while it waits to be sent.
     bool typedDestination_ = false;
     std::string typedNumber_;

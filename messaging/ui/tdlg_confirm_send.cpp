@@ -7,12 +7,11 @@
 #include <QShowEvent>
 #include <QSpinBox>
 
-#include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/dialog_border.h"
-#include "platform/ui/window_geometry.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/win1252.h"
 #include "settings/app_settings.h"
 #include "settings/settings_store.h"
@@ -75,9 +74,8 @@ TdlgConfirmSend::TdlgConfirmSend(AppSettings& settings, const std::string& regis
     grid->addLayout(askRow, row++, 0, 1, 2);
     grid->setRowMinimumHeight(row++, 8);
 
-    btnSend = new QPushButton(QStringLiteral("Send"), this);
+    btnSend = MakeDefaultButton(*this, QStringLiteral("Send"), {});
     SetButtonKind(*btnSend, ButtonKind::OK);
-    btnSend->setDefault(true);
     connect(btnSend, &QPushButton::clicked, this, &QDialog::accept);
     // Escape and the close box cancel as this button does.
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -91,8 +89,7 @@ TdlgConfirmSend::TdlgConfirmSend(AppSettings& settings, const std::string& regis
     grid->addLayout(buttons, row, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    setTabOrder(btnSend, btnCancel);
-    setTabOrder(btnCancel, edAskAbove);
+    SetTabOrder({btnSend, btnCancel, edAskAbove});
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -108,11 +105,8 @@ void TdlgConfirmSend::SetFigures(const SendFigures& figures,
 }
 
 void TdlgConfirmSend::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        btnSend->setFocus();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { btnSend->setFocus(); });
 }
 
 void TdlgConfirmSend::done(int result) {

@@ -46,7 +46,7 @@ class TdlgConfirmSend : public QDialog {
 
   private:
     AppSettings& settings_;
-    const std::string& registryPath_;
+    std::string registryPath_;
 };
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 
@@ -30,24 +31,18 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent) : QDialog(parent, kDialogBorde
     edMobileNumber->setGeometry(24, 48, 337, 24);
     KeepWindows1252(edMobileNumber);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(97, 102, 93, 30);
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-
     // Escape and the close box reject the dialog as Cancel does.
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(196, 102, 92, 30);
+    MakeOkCancel(*this, OKBtn, {97, 102, 93, 30}, CancelBtn, {196, 102, 92, 30},
+                 CancelEnter::PressesCancel);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(edMobileNumber, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    SetTabOrder({edMobileNumber, OKBtn, CancelBtn});
 }
 
 void TdlgEnterNumber::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
-    edMobileNumber->setFocus();
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { edMobileNumber->setFocus(); });
 }
 
 }  // namespace corvane

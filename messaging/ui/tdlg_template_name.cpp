@@ -1,7 +1,5 @@
 #include "messaging/ui/tdlg_template_name.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +9,7 @@
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
-#include "platform/ui/window_geometry.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/windows1252_controls.h"
 
 namespace corvane {
@@ -19,45 +17,33 @@ namespace corvane {
 TdlgTemplateName::TdlgTemplateName(QWidget* parent) : QDialog(parent, kDialogBorder) {
     setWindowTitle(QStringLiteral("Template Name"));
     setFont(ClassicFont(11));
+    setFixedSize(290, 108);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 16, 16, 12);
     Label1 = new QLabel(QStringLiteral("&Name:"), this);
+    Label1->setGeometry(16, 12, 258, 16);
     edName = new QLineEdit(this);
+    edName->setGeometry(16, 32, 258, 22);
     edName->setMaxLength(int(kTemplateNameLimit));
-    edName->setMinimumWidth(240);
     KeepWindows1252(edName);
     Label1->setBuddy(edName);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(edName, 1, 0);
-    grid->setRowMinimumHeight(2, 8);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    // Escape and the close box reject the dialog as Cancel does.
+    MakeOkCancel(*this, OKBtn, {54, 70, 87, 27}, CancelBtn, {149, 70, 87, 27},
+                 CancelEnter::PressesOk);
     SetButtonKind(*OKBtn, ButtonKind::OK);
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     SetButtonKind(*CancelBtn, ButtonKind::Cancel);
-    CancelBtn->setAutoDefault(false);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    grid->addLayout(buttons, 3, 0);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    setTabOrder(edName, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    SetTabOrder({edName, OKBtn, CancelBtn});
 }
 
 void TdlgTemplateName::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+    QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] {
         edName->setFocus();
         edName->selectAll();
-    }
-    QDialog::showEvent(event);
+    });
 }
 
 }  // namespace corvane

@@ -17,9 +17,9 @@
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/notices.h"
-#include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 #include "settings/app_settings.h"
@@ -62,10 +62,9 @@ TdlgTemplates::TdlgTemplates(const AppSettings& settings, QWidget* parent)
     btnAdd->setToolTip(QStringLiteral("Keep the message in the editor as a template"));
     btnRename = new QPushButton(QStringLiteral("&Rename..."), this);
     btnDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    btnUse = new QPushButton(QStringLiteral("&Use"), this);
+    btnUse = MakeDefaultButton(*this, QStringLiteral("&Use"), {});
     btnUse->setToolTip(QStringLiteral("Put the template's text into the editor"));
     SetButtonKind(*btnUse, ButtonKind::OK);
-    btnUse->setDefault(true);
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     SetButtonKind(*btnClose, ButtonKind::Close);
     auto* buttons = new QHBoxLayout;
@@ -90,20 +89,12 @@ TdlgTemplates::TdlgTemplates(const AppSettings& settings, QWidget* parent)
             Guarded([this] { btnUseClick(); }));
     lbTemplates->installEventFilter(this);
 
-    setTabOrder(lbTemplates, memoText);
-    setTabOrder(memoText, btnAdd);
-    setTabOrder(btnAdd, btnRename);
-    setTabOrder(btnRename, btnDelete);
-    setTabOrder(btnDelete, btnUse);
-    setTabOrder(btnUse, btnClose);
+    SetTabOrder({lbTemplates, memoText, btnAdd, btnRename, btnDelete, btnUse, btnClose});
 }
 
 void TdlgTemplates::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        Guarded([this] { FormShow(); })();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormShow(); });
 }
 
 void TdlgTemplates::FormShow() {
