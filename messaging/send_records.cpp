@@ -1,5 +1,6 @@
 #include "messaging/send_records.h"
 
+#include "messaging/personal_fields.h"
 #include "session/reply_parsing.h"
 #include "storage/comma_text.h"
 
@@ -15,6 +16,13 @@ long MessageIdOf(std::string_view acceptanceReply) {
     if (acceptanceReply.size() <= 3)
         return 0;
     return ParseLeadingLong(acceptanceReply.substr(3));
+}
+
+std::string StoppedResultLine(const std::vector<std::string>& notSent) {
+    if (notSent.size() == 1)
+        return "Stopped: not sent to " + notSent.front();
+    return "Stopped: not sent to " + std::to_string(notSent.size()) +
+           " recipients, still selected: " + NameList(notSent, 10);
 }
 
 std::string JoinResultLines(const std::vector<std::string>& lines) {

@@ -18,6 +18,10 @@ std::string BuildMessLine(int priority, const std::string& destination,
 // read from the reply's fourth character the way atol reads it (0 when none).
 long MessageIdOf(std::string_view acceptanceReply);
 
+// The last result line of a send the user stopped: "Stopped: not sent to Dan",
+// or "Stopped: not sent to 12 recipients, still selected: Dan, Eve, ... and 2 more".
+std::string StoppedResultLine(const std::vector<std::string>& notSent);
+
 // Result lines shown in one box, separated by a single CR.
 std::string JoinResultLines(const std::vector<std::string>& lines);
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <utility>
@@ -80,6 +81,11 @@ void TForm1::ConnectHandlers() {
             Guarded([this] { RestoreMessage1Click(); }));
     connect(Templates1, &QAction::triggered, this, Guarded([this] { Templates1Click(); }));
     connect(btnSend, &QPushButton::clicked, this, Guarded([this] { btnSendClick(); }));
+    connect(btnStop, &QPushButton::clicked, this, Guarded([this] { btnStopClick(); }));
+    connect(StopKey, &QShortcut::activated, this, Guarded([this] {
+                if (!btnStop->isHidden() && btnStop->isEnabled())
+                    btnStop->click();
+            }));
     connect(AddressBook1, &QAction::triggered, this, Guarded([this] { AddressBook1Click(); }));
     connect(Groups1, &QAction::triggered, this, Guarded([this] { Groups1Click(); }));
     connect(Setup1, &QAction::triggered, this, Guarded([this] { Setup1Click(); }));
@@ -186,6 +192,8 @@ void TForm1::Panel3Resize() {
                           button_height);
     btnSend->setGeometry(btnClose->x() - btnSend->width() - 10, 10, btnSend->width(),
                          button_height);
+    btnStop->setGeometry(btnSend->x() - btnStop->width() - 10, 10, btnStop->width(),
+                         button_height);
 
     // The window's own width: the frame around it belongs to the window manager,
     // and the size the window opens with and keeps is its own size too.
@@ -241,6 +249,8 @@ void TForm1::FillRecipientList() {
 }
 
 void TForm1::btnSendClick() {
+    if (sending_)
+        return;
     sending_ = true;
     // The note of a personal message gives way while the send runs; the send's
     // last step puts the counter right again.
@@ -249,10 +259,21 @@ void TForm1::btnSendClick() {
     const SendParts parts{state_.Channel,     state_.LogList,     state_.GroupList,
                           state_.Recipients,  state_.AppSettings, state_.SignatureSuffix,
                           state_.SavedMessage};
-    SendOperation(parts, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
-                          RestoreMessage1, windows_.dlgEnterNumber, windows_.dlgConfirmSend,
-                          [this] { Memo1Change(); }})
-        .Run();
+    SendOperation send(parts, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
+                               RestoreMessage1, windows_.dlgEnterNumber, windows_.dlgConfirmSend,
+                               btnStop, SendProgress, [this] { Memo1Change(); }});
+    send_ = &send;
+    StopKey->setEnabled(true);
+    const auto ended = qScopeGuard([this] {
+        send_ = nullptr;
+        StopKey->setEnabled(false);
+    });
+    send.Run();
+}
+
+void TForm1::btnStopClick() {
+    if (send_)
+        send_->Stop();
 }
 
 void TForm1::AddressBook1Click() {

@@ -13,7 +13,9 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTimer;
 
 namespace corvane {
@@ -23,6 +25,7 @@ class PanelStatusBar;
 class ProgramWindows;
 struct ProgramState;
 class RadioGroup;
+class SendOperation;
 class SortedListBox;
 
 class TForm1 : public QMainWindow {
@@ -51,10 +54,15 @@ class TForm1 : public QMainWindow {
     QFrame* Panel3;
     QPushButton* btnSend;
     QPushButton* btnClose;
+    // Beside Send while a send to more than one recipient runs; Escape presses it.
+    QPushButton* btnStop;
+    QShortcut* StopKey;
     PanelStatusBar* StatusBar1;
     // Beside the status panels: the note of a personal message ("longest: Ann"),
     // shown while the editor's text holds fields.
     QLabel* CounterNote;
+    // Beside the status panels while a send to more than one recipient runs: "12 of 200".
+    QProgressBar* SendProgress;
     QTimer* CloseProgramTimer;
 
     // The main menu.
@@ -95,6 +103,7 @@ class TForm1 : public QMainWindow {
     void Templates1Click();
     void FillRecipientList();
     void btnSendClick();
+    void btnStopClick();
     void AddressBook1Click();
     void Groups1Click();
     void Setup1Click();
@@ -127,6 +136,8 @@ class TForm1 : public QMainWindow {
     bool closed_ = false;
     // A send is running: the selection it changes leaves the counter alone until it ends.
     bool sending_ = false;
+    // The send running, for Stop.
+    SendOperation* send_ = nullptr;
 };
 
 }  // namespace corvane

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,7 +112,13 @@ void TForm1::CreateControls() {
     SetButtonKind(*btnSend, ButtonKind::OK);
     btnClose = new QPushButton(QStringLiteral("&Close"), Panel3);
     SetButtonKind(*btnClose, ButtonKind::Cancel);
-    for (QPushButton* button : {btnSend, btnClose}) {
+    btnStop = new QPushButton(QStringLiteral("Stop"), Panel3);
+    btnStop->setToolTip(QStringLiteral("Stop once the message being sent is answered (Escape)"));
+    btnStop->hide();
+    // Escape presses Stop; outside a send it is left to the focused control.
+    StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    StopKey->setEnabled(false);
+    for (QPushButton* button : {btnSend, btnClose, btnStop}) {
         button->setAutoDefault(false);
         button->setGeometry(0, 10, 75, 25);
     }
@@ -122,6 +130,11 @@ void TForm1::CreateControls() {
     CounterNote->setTextFormat(Qt::PlainText);
     StatusBar1->addWidget(CounterNote);
     CounterNote->hide();
+    SendProgress = new QProgressBar(StatusBar1);
+    SendProgress->setFormat(QStringLiteral("%v of %m"));
+    SendProgress->setFixedWidth(150);
+    StatusBar1->addWidget(SendProgress);
+    SendProgress->hide();
 
     CloseProgramTimer = new QTimer(this);
     CloseProgramTimer->setInterval(10);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
 #include <functional>
@@ -124,6 +125,7 @@ void SendOperation::Run() {
         RestoreSelection();
         return;
     }
+    StartProgress();
     if (!SendToSelection())
         return;
     EndSend();
@@ -249,15 +251,18 @@ bool SendOperation::SendToSelection() {
     QListWidget& list = *controls_.ListBox1;
 
     for (int i = 0; i < list.count() || typedDestination_; ++i) {
-        MessageRequest request;
         const bool typed = typedDestination_;
+        if (!typed && !list.item(i)->isSelected())
+            continue;
+        // Asked to stop: this recipient and the later ones stay selected.
+        if (stopRequested_)
+            return true;
+        MessageRequest request;
         if (typed) {
             request.Recipient = typedNumber_;
             request.Number = typedNumber_;
             typedDestination_ = false;
         } else {
-            if (!list.item(i)->isSelected())
-                continue;
             request.Recipient = ItemText(list, i);
             request.Number = parts_.Recipients.NumberOf(request.Recipient).value_or("");
             if (request.Number.empty()) {
@@ -267,8 +272,12 @@ bool SendOperation::SendToSelection() {
             }
         }
         // The fields are filled in for each recipient; a typed number has no name.
-        request.Text = PersonalText(FromQString(controls_.Memo1->toPlainText()))
-                           .Fill(typed ? std::string() : request.Recipient);
+        // The text is read afresh, so one edited during the send is checked again.
+        const PersonalText personal(FromQString(controls_.Memo1->toPlainText()));
+        const std::string name = typed ? std::string() : request.Recipient;
+        if (!CheckFilledText(personal, name, request.Recipient))
+            return true;
+        request.Text = personal.Fill(name);
         request.SignatureSuffix = parts_.SignatureSuffix;
         request.Priority = controls_.RadioGroup1->ItemIndex();
         request.DefaultCountryCode = parts_.Settings.DefaultCountryCode;
@@ -292,6 +301,7 @@ bool SendOperation::SendToSelection() {
         results_.push_back(outcome.ResultLine);
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
+        controls_.SendProgress->setValue(++done_);
         QCoreApplication::processEvents();
         if (results_.size() == kResultsPerBox)
             ShowResults();
@@ -304,9 +314,54 @@ void SendOperation::ShowResults() {
     results_.clear();
 }
 
+void SendOperation::StartProgress() {
+    std::vector<std::string> shown, fill;
+    Recipients(shown, fill);
+    if (shown.size() < 2)
+        return;
+    controls_.SendProgress->setRange(0, int(shown.size()));
+    controls_.SendProgress->setValue(0);
+    controls_.SendProgress->show();
+    controls_.btnStop->setEnabled(true);
+    controls_.btnStop->show();
+}
+
+void SendOperation::Stop() {
+    stopRequested_ = true;
+    // Pressed once is enough: the send stops after the message in hand.
+    controls_.btnStop->setEnabled(false);
+}
+
+bool SendOperation::CheckFilledText(const PersonalText& text, const std::string& name,
+                                    const std::string& recipient) {
+    if (!text.UnknownField().empty()) {
+        MessageBox(UnknownFieldText(text.UnknownField()), kApplicationTitle, BoxButtons::Ok,
+                   BoxIcon::Exclamation);
+        return false;
+    }
+    if (text.HasFields() &&
+        text.FilledLength(name) > std::size_t(MemoLimit(parts_.SignatureSuffix))) {
+        MessageBox(TooLongText({recipient}), kApplicationTitle, BoxButtons::Ok,
+                   BoxIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 void SendOperation::EndSend() {
     parts_.Channel.Quit();
     ShowNotices(parts_.Channel.TakeNotices());
+    if (stopRequested_) {
+        // The result box names who was not sent to; they stay selected.
+        std::vector<std::string> notSent;
+        const QListWidget& list = *controls_.ListBox1;
+        for (int row = 0; row < list.count(); ++row) {
+            if (list.item(row)->isSelected())
+                notSent.push_back(ItemText(list, row));
+        }
+        if (!notSent.empty())
+            results_.push_back(StoppedResultLine(notSent));
+    }
     if (!results_.empty())
         ShowResults();
     parts_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
@@ -322,6 +377,8 @@ void SendOperation::FinalStage() {
     controls_.btnSend->setEnabled(true);
     channel.ResetFailure();
     controls_.StatusBar1->SetPanelText(1, "");
+    controls_.SendProgress->hide();
+    controls_.btnStop->hide();
     controls_.Memo1Change();
     if (hourglass_)
         QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 
 class QAction;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace corvane {
@@ -19,6 +20,7 @@ struct AppSettings;
 class DataList;
 class MemoEdit;
 class PanelStatusBar;
+class PersonalText;
 class RadioGroup;
 struct RecipientLists;
 class ServerChannel;
@@ -48,6 +50,9 @@ struct SendControls {
     QAction* RestoreMessage1;
     TdlgEnterNumber* dlgEnterNumber;
     TdlgConfirmSend* dlgConfirmSend;
+    // Shown while a send to more than one recipient runs.
+    QPushButton* btnStop;
+    QProgressBar* SendProgress;
     // The main window's counter update, run when the send ends.
     std::function<void()> Memo1Change;
 };
@@ -63,6 +68,12 @@ class SendOperation {
     SendOperation(const SendParts& parts, const SendControls& controls);
     void Run();
 
+    // Stops the send before its next recipient: a message already handed to the
+    // gateway is waited for and recorded, the recipients not yet sent to stay
+    // selected and are named in the result box, and the send ends as after its
+    // last recipient. The Stop button (and Escape); pressing it again does nothing more.
+    void Stop();
+
   private:
     // Steps before anything is sent; false when the send ends there.
     bool CheckMessageAndDestination();
@@ -77,6 +88,12 @@ class SendOperation {
     bool ConfirmLargeSend();
     // Puts back the selection as it was before the groups were expanded.
     void RestoreSelection();
+    // Shows the progress bar and Stop for a send to more than one recipient.
+    void StartProgress();
+    // The text read afresh for one recipient: false, after saying why, when it
+    // holds an unknown field or is too long for them once filled in.
+    bool CheckFilledText(const PersonalText& text, const std::string& name,
+                         const std::string& recipient);
     // Sends to each selected item in list order; false when the login failed.
     bool SendToSelection();
     void ShowResults();
@@ -92,6 +109,9 @@ class SendOperation {
     std::string typedNumber_;
     bool hourglass_ = false;
     std::vector<bool> selectionBefore_;
+    // Recipients dealt with, for the progress bar.
+    int done_ = 0;
+    bool stopRequested_ = false;
 };
 
 }  // namespace corvane
