@@ -42,6 +42,7 @@
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
+#include "settings/password_store.h"
 #include "settings/ui/tsetup_dlg.h"
 #include "settings/window_layout.h"
 
@@ -141,6 +142,11 @@ void TForm1::FormShow() {
         return;
 
     Panel3Resize();
+    // A password still in the settings file moves into the keyring; the wait
+    // for the keyring runs the event loop, the splash still up.
+    ShowNotices(PreparePassword(state_.AppSettings, state_.Environment.registryPath));
+    if (closed_)
+        return;
     if (state_.AppSettings.ServerIPPort == 0 || state_.FirstRun)
         Setup1Click();
     FillRecipientList();
