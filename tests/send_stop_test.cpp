@@ -61,6 +61,9 @@ TEST_F(SendStopTest, StopAfterTwoOfSixLogsTwoNamesTheRestAndLeavesThemSelected) 
     const std::vector<std::string> names = WriteContacts(6);
     TForm1& form = StartSlow();
     const int stopRight = form.btnStop->x() + form.btnStop->width();
+    const QRect panel0 = form.StatusBar1->Panel(0)->geometry();
+    const QRect panel1 = form.StatusBar1->Panel(1)->geometry();
+    const int barHeight = form.StatusBar1->height();
     program.Select(names);
     program.SetMemoText("Hi");
     EXPECT_TRUE(form.btnStop->isHidden());
@@ -68,7 +71,7 @@ TEST_F(SendStopTest, StopAfterTwoOfSixLogsTwoNamesTheRestAndLeavesThemSelected) 
 
     test::Later later;
     std::string seenProgress;
-    bool stopShown = false, sendDisabled = false, stopped = false;
+    bool stopShown = false, sendDisabled = false, stopped = false, panelsKept = false;
     later.Repeat(
         [&] {
             // The second message waits for its answer: Stop, twice.
@@ -78,6 +81,12 @@ TEST_F(SendStopTest, StopAfterTwoOfSixLogsTwoNamesTheRestAndLeavesThemSelected) 
             seenProgress = form.SendProgress->text().toStdString();
             stopShown = form.btnStop->isVisible() && !form.SendProgress->isHidden();
             sendDisabled = !form.btnSend->isEnabled() && !form.btnClose->isEnabled();
+            // The bar stands beside the panels, which keep their places and sizes.
+            panelsKept = form.StatusBar1->Panel(0)->geometry() == panel0 &&
+                         form.StatusBar1->Panel(1)->geometry() == panel1 &&
+                         form.StatusBar1->height() == barHeight &&
+                         form.SendProgress->x() >= panel1.right() &&
+                         form.SendProgress->height() == panel1.height();
             form.btnStop->click();
             form.btnStop->click();
         },
@@ -87,6 +96,7 @@ TEST_F(SendStopTest, StopAfterTwoOfSixLogsTwoNamesTheRestAndLeavesThemSelected) 
 
     EXPECT_EQ(seenProgress, "1 of 6");
     EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(panelsKept);
     EXPECT_TRUE(sendDisabled);
     // The message in hand was answered and logged; nothing after it was sent.
     EXPECT_EQ(program.MessLines().size(), 2u);

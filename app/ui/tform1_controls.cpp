@@ -128,12 +128,12 @@ void TForm1::CreateControls() {
     setStatusBar(StatusBar1);
     CounterNote = new QLabel(StatusBar1);
     CounterNote->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(CounterNote);
+    StatusBar1->AddBesidePanels(CounterNote);
     CounterNote->hide();
     SendProgress = new QProgressBar(StatusBar1);
     SendProgress->setFormat(QStringLiteral("%v of %m"));
     SendProgress->setFixedWidth(150);
-    StatusBar1->addWidget(SendProgress);
+    StatusBar1->AddBesidePanels(SendProgress);
     SendProgress->hide();
 
     CloseProgramTimer = new QTimer(this);

@@ -40,6 +40,7 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t kResultsPerBox = 16;
+constexpr qint64 kProgressRedrawMs = 40;
 
 std::string ItemText(const QListWidget& list, int row) {
     return FromQString(list.item(row)->text());
@@ -102,7 +103,13 @@ std::vector<std::string> SelectedRecipientNames(const RecipientLists& recipients
 }
 
 SendOperation::SendOperation(const SendParts& parts, const SendControls& controls)
-    : parts_(parts), controls_(controls) {}
+    : parts_(parts), controls_(controls) {
+    progressLater_.setSingleShot(true);
+    progressLater_.callOnTimeout([this] {
+        controls_.SendProgress->setValue(done_);
+        progressShown_.start();
+    });
+}
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
@@ -301,7 +308,8 @@ bool SendOperation::SendToSelection() {
         results_.push_back(outcome.ResultLine);
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
-        controls_.SendProgress->setValue(++done_);
+        ++done_;
+        ShowProgress();
         QCoreApplication::processEvents();
         if (results_.size() == kResultsPerBox)
             ShowResults();
@@ -324,6 +332,17 @@ void SendOperation::StartProgress() {
     controls_.SendProgress->show();
     controls_.btnStop->setEnabled(true);
     controls_.btnStop->show();
+}
+
+void SendOperation::ShowProgress() {
+    // A fast gateway answers far more often than anyone can read: the bar is
+    // drawn anew at most every kProgressRedrawMs, and catches up in a wait.
+    if (!progressShown_.isValid() || progressShown_.elapsed() >= kProgressRedrawMs) {
+        controls_.SendProgress->setValue(done_);
+        progressShown_.start();
+    } else if (!progressLater_.isActive()) {
+        progressLater_.start(int(kProgressRedrawMs - progressShown_.elapsed()));
+    }
 }
 
 void SendOperation::Stop() {
@@ -377,6 +396,7 @@ void SendOperation::FinalStage() {
     controls_.btnSend->setEnabled(true);
     channel.ResetFailure();
     controls_.StatusBar1->SetPanelText(1, "");
+    progressLater_.stop();
     controls_.SendProgress->hide();
     controls_.btnStop->hide();
     controls_.Memo1Change();

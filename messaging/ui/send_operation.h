@@ -5,6 +5,8 @@
 // when nothing is selected. The selection is the operation's progress record:
 // each recipient is deselected once its outcome is known.
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +92,8 @@ class SendOperation {
     void RestoreSelection();
     // Shows the progress bar and Stop for a send to more than one recipient.
     void StartProgress();
+    // Brings the progress bar up to the recipients dealt with.
+    void ShowProgress();
     // The text read afresh for one recipient: false, after saying why, when it
     // holds an unknown field or is too long for them once filled in.
     bool CheckFilledText(const PersonalText& text, const std::string& name,
@@ -111,6 +115,8 @@ class SendOperation {
     std::vector<bool> selectionBefore_;
     // Recipients dealt with, for the progress bar.
     int done_ = 0;
+    QElapsedTimer progressShown_;
+    QTimer progressLater_;
     bool stopRequested_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// A status bar divided into fixed-width text panels, numbered from 0 left to right.
+// A status bar divided into fixed-width text panels, numbered from 0 left to right,
+// of the height their font gives them.
 
 #include <QStatusBar>
 #include <initializer_list>
@@ -22,8 +23,18 @@ class PanelStatusBar : public QStatusBar {
     std::string PanelText(int index) const;
     void SetPanelText(int index, const std::string& text);
 
+    // Adds a widget after the panels (and after those added before it), as
+    // high as the panels.
+    void AddBesidePanels(QWidget* widget);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void FixPanelHeights();
+
     std::vector<QLabel*> panels_;
+    std::vector<QWidget*> extras_;
 };
 
 }  // namespace corvane
