@@ -26,6 +26,7 @@ class TfrmSplash;
 class TOKRightDlg;
 class TDlgMobSetup;
 class TfrmUsage;
+class TfrmLogStatistics;
 class TdlgConfirmSend;
 class TdlgTemplates;
 class TdlgTemplateName;
@@ -52,6 +53,7 @@ class ProgramWindows {
     TfrmEditEntry* frmEditEntry = nullptr;
     TdlgEnterNumber* dlgEnterNumber = nullptr;
     TfrmUsage* frmUsage = nullptr;
+    TfrmLogStatistics* frmLogStatistics = nullptr;
     // The windows of the program's additions, after those of its design.
     TdlgConfirmSend* dlgConfirmSend = nullptr;
     TdlgTemplates* dlgTemplates = nullptr;
