@@ -280,7 +280,7 @@ void TForm1::btnSendClick() {
 
 void TForm1::btnStopClick() {
     if (send_)
-        send_->Stop();
+        send_->StopByUser();
 }
 
 void TForm1::AddressBook1Click() {

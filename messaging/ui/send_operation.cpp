@@ -347,8 +347,15 @@ void SendOperation::ShowProgress() {
 
 void SendOperation::Stop() {
     stopRequested_ = true;
-    // Pressed once is enough: the send stops after the message in hand.
+    // Once is enough: the send stops after the message in hand.
     controls_.btnStop->setEnabled(false);
+}
+
+void SendOperation::StopByUser() {
+    if (stopRequested_)
+        return;
+    Stop();
+    stoppedByUser_ = true;
 }
 
 bool SendOperation::CheckFilledText(const PersonalText& text, const std::string& name,
@@ -370,7 +377,7 @@ bool SendOperation::CheckFilledText(const PersonalText& text, const std::string&
 void SendOperation::EndSend() {
     parts_.Channel.Quit();
     ShowNotices(parts_.Channel.TakeNotices());
-    if (stopRequested_) {
+    if (stoppedByUser_) {
         // The result box names who was not sent to; they stay selected.
         std::vector<std::string> notSent;
         const QListWidget& list = *controls_.ListBox1;

@@ -72,9 +72,12 @@ class SendOperation {
 
     // Stops the send before its next recipient: a message already handed to the
     // gateway is waited for and recorded, the recipients not yet sent to stay
-    // selected and are named in the result box, and the send ends as after its
-    // last recipient. The Stop button (and Escape); pressing it again does nothing more.
+    // selected, and the send ends as after its last recipient (the session
+    // ended, the results so far shown). Stop shows no more once it is asked.
     void Stop();
+    // The Stop button (and Escape): Stop, and the result box names the
+    // recipients not sent to. Pressed again, it does nothing more.
+    void StopByUser();
 
   private:
     // Steps before anything is sent; false when the send ends there.
@@ -118,6 +121,7 @@ class SendOperation {
     QElapsedTimer progressShown_;
     QTimer progressLater_;
     bool stopRequested_ = false;
+    bool stoppedByUser_ = false;
 };
 
 }  // namespace corvane
