@@ -7,8 +7,7 @@
 
 namespace corvane {
 
-QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query,
-                             int waitSeconds) {
+QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query, int waitSeconds) {
     QueryOutcome outcome;
     SessionOutcome session = channel.OpenSession();
     outcome.Told = std::move(session.Told);

@@ -57,9 +57,10 @@ class SendingProgram {
         form.Memo1->setPlainText(ToQString(text));
         QListWidget& list = *form.ListBox1;
         const int first = kFirst;
-        list.selectionModel()->select(QItemSelection(list.model()->index(first, 0),
-                                                     list.model()->index(first + kRecipients - 1, 0)),
-                                      QItemSelectionModel::Select);
+        list.selectionModel()->select(
+            QItemSelection(list.model()->index(first, 0),
+                           list.model()->index(first + kRecipients - 1, 0)),
+            QItemSelectionModel::Select);
         Require(list.selectedItems().size() == kRecipients, "the recipients are not selected");
         std::vector<std::string> names;
         for (int row = first; row < first + kRecipients; ++row)
@@ -105,9 +106,8 @@ int main(int argc, char** argv) {
     SendingProgram program({0, 10'000, 0, 20}, answerer, MemoryFolder());
     const std::string plain = program.PlainText();
     Require(PersonalText(plain).HasFields() == false, "the plain text holds fields");
-    const std::vector<double> medians =
-        MedianRounds(7, 1, {[&] { return program.Send(kPersonal); },
-                            [&] { return program.Send(plain); }});
+    const std::vector<double> medians = MedianRounds(
+        7, 1, {[&] { return program.Send(kPersonal); }, [&] { return program.Send(plain); }});
     PrintRatio("personal_send_1000", {medians[0], medians[1]}, "personal", "plain");
     Require(answerer.Forms().empty(), "a modal form was shown");
     return 0;

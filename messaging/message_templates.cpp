@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "storage/comma_text.h"
 #include "messaging/editor_rules.h"
 #include "platform/ascii_text.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 

@@ -108,8 +108,8 @@ LongestFill LongestFilled(const PersonalText& text, const std::vector<std::strin
     return longest;
 }
 
-std::vector<std::string> TooLongFor(const PersonalText& text,
-                                    const std::vector<std::string>& names, std::size_t limit) {
+std::vector<std::string> TooLongFor(const PersonalText& text, const std::vector<std::string>& names,
+                                    std::size_t limit) {
     std::vector<std::string> tooLong;
     for (const std::string& name : names) {
         if (text.FilledLength(name) > limit)
@@ -148,12 +148,10 @@ std::string UnknownFieldText(const std::string& field) {
 }
 
 std::string TooLongText(const std::vector<std::string>& names) {
-    const std::string whom = names.size() == 1
-                                 ? names.front()
-                                 : std::to_string(names.size()) + " recipients: " +
-                                       NameList(names, 10);
-    return "With the names filled in, the message is too long for " + whom +
-           ". Nothing was sent.";
+    const std::string whom =
+        names.size() == 1 ? names.front()
+                          : std::to_string(names.size()) + " recipients: " + NameList(names, 10);
+    return "With the names filled in, the message is too long for " + whom + ". Nothing was sent.";
 }
 
 }  // namespace corvane

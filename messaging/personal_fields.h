@@ -64,8 +64,8 @@ struct LongestFill {
 LongestFill LongestFilled(const PersonalText& text, const std::vector<std::string>& names);
 
 // The names, in the order given, for whom the filled-in text is longer than `limit`.
-std::vector<std::string> TooLongFor(const PersonalText& text,
-                                    const std::vector<std::string>& names, std::size_t limit);
+std::vector<std::string> TooLongFor(const PersonalText& text, const std::vector<std::string>& names,
+                                    std::size_t limit);
 
 // Up to `shown` names joined by ", ", then " and <n> more" for the rest.
 std::string NameList(const std::vector<std::string>& names, std::size_t shown);

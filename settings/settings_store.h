@@ -94,7 +94,6 @@ SettingsSave SaveSenderNumber(const std::string& senderNumber, const std::string
 // written.
 SettingsSave SaveConfirmAbove(std::int32_t confirmAbove, const std::string& registryPath);
 
-
 // Stores `text` scrambled with TRIGOLDEX as binary data of the text's length,
 // under the key open in `registry`. Throws RegistryError when it cannot be saved.
 void WriteScrambledValue(Registry& registry, const std::string& name, const std::string& text);

@@ -92,12 +92,12 @@ TEST(TemplateList, EntriesReadBackAndBadOnesAreSetAside) {
 
     std::vector<std::string> file = {
         "Good,\"Hello there\"",
-        "",                      // no fields
-        "Lonely",                // no text
-        "Three,fields,here",     // one too many
-        "\" Padded\",text",      // not a name as kept
-        "good,\"taken name\"",   // taken, ignoring case
-        "Empty,",                // empty text
+        "",                     // no fields
+        "Lonely",               // no text
+        "Three,fields,here",    // one too many
+        "\" Padded\",text",     // not a name as kept
+        "good,\"taken name\"",  // taken, ignoring case
+        "Empty,",               // empty text
         JoinCommaText({"Long", std::string(805, 'x')}),
         "Later,fine",
     };

@@ -91,7 +91,9 @@ TEST(MessageCounterView, NamesTheLongestOnlyWhenTheTextHasFields) {
         {"Hi {name}", {"Ann", longName}, "173/268 : 2 messages", "longest: " + longName},
         {"Hi {name}", {}, "3/160", "fields empty for a typed number"},
         {"Hi {nmae}", {"Ann"}, "Unknown field {nmae}", ""},
-        {"{" + std::string(40, 'a') + "}", {}, "Unknown field {" + std::string(28, 'a') + "...}",
+        {"{" + std::string(40, 'a') + "}",
+         {},
+         "Unknown field {" + std::string(28, 'a') + "...}",
          ""},
     };
     for (const Case& c : cases) {
@@ -128,11 +130,23 @@ TEST(SendFigures, CountPartsOfEachMessageAsItGoesOut) {
     };
     const Case cases[] = {
         {"plain, one part", "Hello", {"A", "B", "C"}, "", {3, 1, 1, 3}, "1"},
-        {"the signature tips it over", std::string(155, 'x'), {"A", "B"}, " <Ann>", {2, 2, 2, 4},
+        {"the signature tips it over",
+         std::string(155, 'x'),
+         {"A", "B"},
+         " <Ann>",
+         {2, 2, 2, 4},
          "2"},
-        {"line breaks count as one space", std::string(80, 'x') + "\r\n" + std::string(79, 'x'),
-         {"A"}, "", {1, 1, 1, 1}, "1"},
-        {"filled in per recipient", "Dear {name}", {"Al", name160, "Bo"}, "", {3, 1, 2, 4},
+        {"line breaks count as one space",
+         std::string(80, 'x') + "\r\n" + std::string(79, 'x'),
+         {"A"},
+         "",
+         {1, 1, 1, 1},
+         "1"},
+        {"filled in per recipient",
+         "Dear {name}",
+         {"Al", name160, "Bo"},
+         "",
+         {3, 1, 2, 4},
          "1 to 2"},
         {"a typed number", "Hi {name}", {""}, "", {1, 1, 1, 1}, "1"},
     };

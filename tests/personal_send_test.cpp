@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
@@ -42,8 +42,9 @@ class PersonalSendTest : public ::testing::Test {
 
     // Three people and the group Team of two of them.
     void WriteAddressBook() {
-        program.WriteDataFile("Addbook.dat", {"\"Ann Lee\",447700900001",
-                                              "\"Bartholomew Jones\",447700900002", "Bo,447700900003"});
+        program.WriteDataFile(
+            "Addbook.dat",
+            {"\"Ann Lee\",447700900001", "\"Bartholomew Jones\",447700900002", "Bo,447700900003"});
         program.WriteDataFile("Groups.dat", {"Team,\"Ann Lee\",\"Bartholomew Jones\""});
     }
 
@@ -98,8 +99,9 @@ TEST_F(PersonalSendTest, EachRecipientGetsTheTextFilledInForThemAndTheLogKeepsIt
     ASSERT_EQ(program.Server().Messages().size(), 3u);
     EXPECT_EQ(program.Server().Messages()[1].Text(), texts[1]);
     EXPECT_EQ(program.LogFileLines(), log);
-    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{
-                                     "Ann Lee - Sent OK\rBartholomew Jones - Sent OK\rBo - Sent OK"});
+    EXPECT_EQ(
+        boxes.TakeTexts(),
+        std::vector<std::string>{"Ann Lee - Sent OK\rBartholomew Jones - Sent OK\rBo - Sent OK"});
     // What Restore Message gives back is the text with its fields.
     EXPECT_EQ(form.State().SavedMessage, "Hi {first}: {name} owes $5");
     EXPECT_EQ(program.MemoText(), "");
@@ -118,7 +120,8 @@ TEST_F(PersonalSendTest, ATypedNumberGetsEmptyFields) {
 
     Send();
 
-    EXPECT_EQ(program.MessLines(), std::vector<std::string>{"MESS 0,V,1,447700900123,\"Hello !\","});
+    EXPECT_EQ(program.MessLines(),
+              std::vector<std::string>{"MESS 0,V,1,447700900123,\"Hello !\","});
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"447700900123 - Sent OK"});
 }
 
@@ -270,8 +273,8 @@ TEST_F(PersonalSendTest, WithoutACreditAnswerTheLookSaysCreditUnknown) {
 
         Send();
 
-        EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{
-                                         "P100 - Sent OK\rP101 - Sent OK\rP102 - Sent OK"});
+        EXPECT_EQ(boxes.TakeTexts(),
+                  std::vector<std::string>{"P100 - Sent OK\rP101 - Sent OK\rP102 - Sent OK"});
     }
     EXPECT_EQ(program.MessLines().size(), 6u);
 }

@@ -125,9 +125,9 @@ TEST_F(SendStopTest, StopAfterTwoOfSixLogsTwoNamesTheRestAndLeavesThemSelected) 
     Send();
     EXPECT_EQ(program.MessLines().size(), 6u);
     EXPECT_EQ(program.LogFileLines().size(), 6u);
-    EXPECT_EQ(boxes.TakeTexts(),
-              std::vector<std::string>{
-                  "P102 - Sent OK\rP103 - Sent OK\rP104 - Sent OK\rP105 - Sent OK"});
+    EXPECT_EQ(
+        boxes.TakeTexts(),
+        std::vector<std::string>{"P102 - Sent OK\rP103 - Sent OK\rP104 - Sent OK\rP105 - Sent OK"});
     EXPECT_TRUE(program.SelectedTexts().empty());
     EXPECT_EQ(program.MemoText(), "");
 }
@@ -204,7 +204,8 @@ TEST_F(SendStopTest, StoppedRightAfterAFullBoxNamesTheRestInABoxOfItsOwn) {
     const std::vector<std::string> texts = boxes.TakeTexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(std::count(texts[0].begin(), texts[0].end(), '\r'), 15);
-    EXPECT_EQ(texts[1], "Stopped: not sent to 4 recipients, still selected: P116, P117, P118, P119");
+    EXPECT_EQ(texts[1],
+              "Stopped: not sent to 4 recipients, still selected: P116, P117, P118, P119");
     EXPECT_EQ(program.LogFileLines().size(), 16u);
 }
 

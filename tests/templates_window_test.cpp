@@ -172,8 +172,9 @@ TEST_F(TemplatesWindowTest, AHundredIsTheMost) {
         dialog.btnClose->click();
     });
     form.Templates1->trigger();
-    EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{
-                                     "At most 100 templates can be kept. Delete one to make room."});
+    EXPECT_EQ(
+        boxes.TakeTexts(),
+        std::vector<std::string>{"At most 100 templates can be kept. Delete one to make room."});
     EXPECT_EQ(TemplateFile(), file);
 }
 
@@ -181,7 +182,8 @@ TEST_F(TemplatesWindowTest, AHundredIsTheMost) {
 // told where, and the file is written again with what could be read.
 TEST_F(TemplatesWindowTest, ADamagedTemplateFileIsKeptAsideAndTheRestLoads) {
     const std::string damaged =
-        "Good,\"Hello {name}\"\r\nLonely\r\nThree,fields,here\r\ngood,\"name taken\"\r\nLater,fine\r\n";
+        "Good,\"Hello {name}\"\r\nLonely\r\nThree,fields,here\r\ngood,\"name "
+        "taken\"\r\nLater,fine\r\n";
     WriteTemplateFile(damaged);
     TForm1& form = program.Start();
     ModalScript modal;
@@ -193,11 +195,14 @@ TEST_F(TemplatesWindowTest, ADamagedTemplateFileIsKeptAsideAndTheRestLoads) {
 
     const std::vector<std::string> texts = boxes.TakeTexts();
     ASSERT_EQ(texts.size(), 1u);
-    const std::string told = "Templates.dat could not be read in full. The original file was kept as ";
+    const std::string told =
+        "Templates.dat could not be read in full. The original file was kept as ";
     ASSERT_EQ(texts[0].substr(0, told.size()), told);
     const std::string copy = texts[0].substr(told.size());
     EXPECT_EQ(test::ReadFileBytes(copy), damaged);
-    EXPECT_EQ(QDir(QString::fromStdString(program.DataFolder())).entryList({"Templates.dat.damaged-*"}).size(),
+    EXPECT_EQ(QDir(QString::fromStdString(program.DataFolder()))
+                  .entryList({"Templates.dat.damaged-*"})
+                  .size(),
               1);
     EXPECT_EQ(TemplateFile(), "Good,\"Hello {name}\"\r\nLater,fine\r\n");
 

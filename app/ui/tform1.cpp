@@ -199,8 +199,7 @@ void TForm1::Panel3Resize() {
                           button_height);
     btnSend->setGeometry(btnClose->x() - btnSend->width() - 10, 10, btnSend->width(),
                          button_height);
-    btnStop->setGeometry(btnSend->x() - btnStop->width() - 10, 10, btnStop->width(),
-                         button_height);
+    btnStop->setGeometry(btnSend->x() - btnStop->width() - 10, 10, btnStop->width(), button_height);
 
     // The window's own width: the frame around it belongs to the window manager,
     // and the size the window opens with and keeps is its own size too.
@@ -225,11 +224,9 @@ void TForm1::CloseProgramTimerTimer() {
 }
 
 void TForm1::Memo1Change() {
-    UpdateMessageCounter(*Memo1, *StatusBar1, *CounterNote,
-                         [this] {
-                             return SelectedRecipientNames(state_.Recipients, state_.GroupList,
-                                                           *ListBox1);
-                         });
+    UpdateMessageCounter(*Memo1, *StatusBar1, *CounterNote, [this] {
+        return SelectedRecipientNames(state_.Recipients, state_.GroupList, *ListBox1);
+    });
 }
 
 bool TForm1::Memo1KeyPress(QKeyEvent* event) {

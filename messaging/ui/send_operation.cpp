@@ -1,8 +1,8 @@
 #include "messaging/ui/send_operation.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -238,9 +238,9 @@ bool SendOperation::ConfirmLargeSend() {
     controls_.StatusBar1->SetPanelText(1, "Connecting to Server");
 
     TdlgConfirmSend& dialog = *controls_.dlgConfirmSend;
-    dialog.SetFigures(FiguresOf(FromQString(controls_.Memo1->toPlainText()), fill,
-                                parts_.SignatureSuffix),
-                      CurrentCredit(credit));
+    dialog.SetFigures(
+        FiguresOf(FromQString(controls_.Memo1->toPlainText()), fill, parts_.SignatureSuffix),
+        CurrentCredit(credit));
     const int answer = ShowModal(dialog);
     return answer == QDialog::Accepted && !channel.IsShutDown();
 }

@@ -62,8 +62,7 @@ struct SendControls {
 // The names Send would send to now: the selected items in list order, a selected
 // group standing for its members; empty when nothing is selected.
 std::vector<std::string> SelectedRecipientNames(const RecipientLists& recipients,
-                                                const DataList& groupList,
-                                                const QListWidget& list);
+                                                const DataList& groupList, const QListWidget& list);
 
 class SendOperation {
   public:

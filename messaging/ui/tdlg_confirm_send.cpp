@@ -9,9 +9,9 @@
 
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
-#include "platform/ui/notices.h"
 #include "platform/ui/dialog_border.h"
 #include "platform/ui/dialog_setup.h"
+#include "platform/ui/notices.h"
 #include "platform/win1252.h"
 #include "settings/app_settings.h"
 #include "settings/settings_store.h"
@@ -95,8 +95,8 @@ TdlgConfirmSend::TdlgConfirmSend(AppSettings& settings, const std::string& regis
 
 void TdlgConfirmSend::SetFigures(const SendFigures& figures,
                                  const std::optional<std::string>& credit) {
-    lblQuestion->setText(QStringLiteral("Send this message to %1 recipients?")
-                             .arg(qulonglong(figures.Recipients)));
+    lblQuestion->setText(
+        QStringLiteral("Send this message to %1 recipients?").arg(qulonglong(figures.Recipients)));
     lblRecipients->setText(QString::number(qulonglong(figures.Recipients)));
     lblParts->setText(ToQString(PartsPerMessageText(figures)));
     lblTotalParts->setText(QString::number(qulonglong(figures.TotalParts)));

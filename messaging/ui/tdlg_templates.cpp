@@ -85,8 +85,7 @@ TdlgTemplates::TdlgTemplates(const AppSettings& settings, QWidget* parent)
     // Escape and the close box close it as this button does.
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbTemplates, &QListWidget::currentRowChanged, this, Guarded([this] { ShowCurrent(); }));
-    connect(lbTemplates, &QListWidget::itemDoubleClicked, this,
-            Guarded([this] { btnUseClick(); }));
+    connect(lbTemplates, &QListWidget::itemDoubleClicked, this, Guarded([this] { btnUseClick(); }));
     lbTemplates->installEventFilter(this);
 
     SetTabOrder({lbTemplates, memoText, btnAdd, btnRename, btnDelete, btnUse, btnClose});

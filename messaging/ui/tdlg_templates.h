@@ -10,8 +10,8 @@
 #include <QDialog>
 #include <string>
 
-#include "storage/data_files.h"
 #include "messaging/message_templates.h"
+#include "storage/data_files.h"
 
 class QLabel;
 class QListWidget;

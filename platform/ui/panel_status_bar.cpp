@@ -1,8 +1,8 @@
 #include "platform/ui/panel_status_bar.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/win1252.h"
 
