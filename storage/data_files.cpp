@@ -285,6 +285,10 @@ void DataList::Synced(const std::string& path, std::optional<DataFileStamp> stam
     sync_.replaced = false;
 }
 
+void DataList::SetAsideDamaged() {
+    damagedPath_ = Path();
+}
+
 bool DataList::ChangedOnDisk() const {
     const std::string path = Path();
     return !sync_.path.empty() && sync_.path == path && StampOfPath(path) != sync_.stamp;

@@ -94,6 +94,13 @@ class DataList {
     // someone else has written it since.
     bool ChangedOnDisk() const;
 
+    // The list's reader could not use some entries of the file and left them out
+    // of the list: the file is kept as a copy (the user told where) before the
+    // next save writes over it, as a file with lines that cannot be read is.
+    void SetAsideDamaged();
+    // The file held lines that could not be read, and has not been kept yet.
+    bool Damaged() const { return !damagedPath_.empty(); }
+
   private:
     friend LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder);
     friend SaveOutcome SaveDataFile(DataList& list);

@@ -212,5 +212,33 @@ TEST_F(TemplatesWindowTest, ADamagedTemplateFileIsKeptAsideAndTheRestLoads) {
     EXPECT_TRUE(boxes.Take().empty());
 }
 
+// A line that cannot be read at all (a zero byte in it) is set aside as in the
+// other data files; the user is told when the dialog opens, not at a later change.
+TEST_F(TemplatesWindowTest, ATemplateFileWithAZeroByteIsKeptAsideWhenTheDialogOpens) {
+    const std::string damaged = std::string("First,one\r\nBro\0ken,two\r\nLast,three\r\n", 36);
+    WriteTemplateFile(damaged);
+    TForm1& form = program.Start();
+    ModalScript modal;
+    std::vector<std::string> listed;
+    modal.ThenShown<TdlgTemplates>([&](TdlgTemplates& dialog) {
+        listed = ListedNames(dialog);
+        dialog.btnClose->click();
+    });
+    form.Templates1->trigger();
+
+    const std::vector<std::string> texts = boxes.TakeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string told =
+        "Templates.dat could not be read in full. The original file was kept as ";
+    ASSERT_EQ(texts[0].substr(0, told.size()), told);
+    EXPECT_EQ(test::ReadFileBytes(texts[0].substr(told.size(), texts[0].find('\r') - told.size())),
+              damaged);
+    EXPECT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front(), "First");
+    const std::string now = TemplateFile();
+    EXPECT_EQ(now.find('\0'), std::string::npos);
+    EXPECT_EQ(now.substr(0, 11), "First,one\r\n");
+}
+
 }  // namespace
 }  // namespace corvane

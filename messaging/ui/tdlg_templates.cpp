@@ -12,7 +12,6 @@
 
 #include "messaging/ui/tdlg_template_name.h"
 #include "platform/dialogs.h"
-#include "platform/kept_copy.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
@@ -118,26 +117,15 @@ void TdlgTemplates::LoadTemplates() {
     // A file that cannot be read leaves the list empty, as the other lists.
     (void)LoadDataFile(file_, settings_.DataFolder);
     templates_ = TemplateList::FromEntries(file_.Entries());
-    damagedNotKept_ = false;
-    if (templates_.SetAside() == 0)
-        return;
-    // Entries that could not be read: the file is kept as it is, then written
-    // back with what could.
-    damagedNotKept_ = true;
-    SaveTemplates();
+    if (templates_.SetAside() > 0)
+        file_.SetAsideDamaged();
+    // A damaged file is kept as a copy, the user told where, and written again
+    // at once with what could be read.
+    if (file_.Damaged())
+        SaveTemplates();
 }
 
 void TdlgTemplates::SaveTemplates() {
-    if (damagedNotKept_) {
-        const std::optional<KeptCopy> copy = KeepDamagedCopy(file_.Path());
-        if (!copy) {
-            MessageBox("Error writing to data file: a copy of the damaged file could not be kept",
-                       kApplicationTitle);
-            return;
-        }
-        ShowNotice(copy->Told);
-        damagedNotKept_ = false;
-    }
     file_.Assign(templates_.Entries());
     ShowNotices(SaveDataFile(file_).Told);
 }

@@ -68,9 +68,6 @@ class TdlgTemplates : public QDialog {
     TdlgTemplateName* nameDialog_ = nullptr;
     DataList file_{kTemplateFileName};
     TemplateList templates_;
-    // The file held entries that could not be read, and no copy of it was kept:
-    // it is not written over until one is.
-    bool damagedNotKept_ = false;
     std::string message_;
     std::string chosen_;
 };
