@@ -58,24 +58,108 @@ std::string FileText(const std::vector<std::string>& entries, std::size_t first)
     return text;
 }
 
-// Whether `text` is exactly what FileText gives for the entries it splits into:
-// CR LF after every entry, no other line end, no NUL.
-bool IsInFileForm(std::string_view text) {
-    if (text.empty())
-        return true;
-    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n")
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\0')
-            return false;
-        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
-            return false;
-        if (c == '\n' && (i == 0 || text[i - 1] != '\r'))
-            return false;
+// Cuts a data file's text, handed over a piece at a time, into entries: each
+// line ended by CR LF, a lone CR or a lone LF, a last line without one too. A
+// line holding a zero byte or longer than the cap is set aside and counted. A
+// line that lies within one piece becomes its entry directly; only a line that
+// runs over the end of a piece is gathered first.
+class LineCutter {
+  public:
+    explicit LineCutter(std::size_t maxLength) : maxLength_(maxLength) {}
+
+    void Feed(std::string_view piece) {
+        std::size_t pos = 0;
+        if (afterCr_ && !piece.empty()) {
+            // The previous piece ended with a CR: this LF belongs to it.
+            if (piece.front() == '\n')
+                pos = 1;
+            else
+                inFileForm_ = false;
+            afterCr_ = false;
+        }
+        while (pos < piece.size()) {
+            const std::size_t end = piece.find_first_of("\r\n", pos);
+            if (end == std::string_view::npos) {
+                Gather(piece.substr(pos));
+                return;
+            }
+            std::size_t next = end + 1;
+            if (piece[end] == '\n') {
+                inFileForm_ = false;
+            } else if (next == piece.size()) {
+                // Whether an LF follows is for the next piece to say.
+                afterCr_ = true;
+            } else if (piece[next] == '\n') {
+                ++next;
+            } else {
+                inFileForm_ = false;
+            }
+            EndLine(piece.substr(pos, end - pos));
+            pos = next;
+        }
     }
-    return true;
-}
+
+    // The text is over: a last line without a line end is an entry too.
+    void Finish() {
+        if (afterCr_)
+            inFileForm_ = false;
+        afterCr_ = false;
+        if (lineLength_ > 0) {
+            inFileForm_ = false;
+            EndLine({});
+        }
+    }
+
+    std::vector<std::string>& Entries() { return entries_; }
+    std::size_t SetAside() const { return setAside_; }
+    // Every line ended by CR LF, none set aside: the file is as a save writes it.
+    bool InFileForm() const { return inFileForm_ && setAside_ == 0; }
+
+  private:
+    bool Readable(std::string_view part, std::size_t length) const {
+        return length <= maxLength_ && part.find('\0') == std::string_view::npos;
+    }
+
+    void Gather(std::string_view part) {
+        lineLength_ += part.size();
+        if (damaged_)
+            return;
+        if (!Readable(part, lineLength_)) {
+            damaged_ = true;
+            std::string().swap(gathered_);
+            return;
+        }
+        gathered_.append(part);
+    }
+
+    void EndLine(std::string_view part) {
+        if (lineLength_ == 0) {
+            // The whole line lies in this piece: it becomes its entry at once.
+            if (Readable(part, part.size()))
+                entries_.emplace_back(part);
+            else
+                ++setAside_;
+            return;
+        }
+        Gather(part);
+        if (damaged_)
+            ++setAside_;
+        else
+            entries_.push_back(gathered_);
+        gathered_.clear();
+        lineLength_ = 0;
+        damaged_ = false;
+    }
+
+    std::size_t maxLength_;
+    std::vector<std::string> entries_;
+    std::size_t setAside_ = 0;
+    std::string gathered_;        // the line so far, while it runs over pieces
+    std::size_t lineLength_ = 0;  // its length, counted on once it is set aside
+    bool damaged_ = false;
+    bool afterCr_ = false;
+    bool inFileForm_ = true;
+};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -159,6 +243,16 @@ void ReportWriteError(const QString& description) {
     MessageBox("Error writing to data file: " + FromQString(description), kApplicationTitle);
 }
 
+// What the user is told about the lines a load left out, beside the kept copy.
+std::string SetAsideNote(const std::string& fileName, std::size_t lines) {
+    if (lines == 0)
+        return {};
+    if (lines == 1)
+        return "1 damaged line was left out of " + fileName + "; it is in the kept copy.";
+    return std::to_string(lines) + " damaged lines were left out of " + fileName +
+           "; they are in the kept copy.";
+}
+
 // Holds the lock of a data file for as long as it lives: an exclusive flock on
 // "<file>.lock" beside it, which every writer of the file takes around its
 // read-modify-write. Without a lock file (a folder that cannot be written) the
@@ -184,23 +278,46 @@ class FileLock {
 
 enum class ReadResult { Read, Missing, Failed };
 
-// The file's bytes; `error` says why they could not be read.
-ReadResult ReadFile(const std::string& path, QByteArray& bytes, QString& error) {
-    QFile file(QtPath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return file.exists() ? ReadResult::Failed : ReadResult::Missing;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return ReadResult::Failed;
-    }
-    return ReadResult::Read;
-}
+// How much of a data file is read at a time.
+constexpr qint64 kReadPiece = 64 * 1024;
 
-std::string_view TextOf(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+// A data file read and cut into entries.
+struct FileLines {
+    ReadResult result = ReadResult::Failed;
+    QString error;  // why it could not be read
+    std::vector<std::string> entries;
+    std::size_t setAside = 0;
+    bool inFileForm = false;
+};
+
+// Reads the file a piece at a time into its entries, so that nothing but the
+// entries themselves (and one piece) is held, however long the file or a line of it.
+FileLines ReadFileLines(const std::string& path, std::size_t maxEntryLength) {
+    FileLines lines;
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        lines.error = file.errorString();
+        lines.result = file.exists() ? ReadResult::Failed : ReadResult::Missing;
+        return lines;
+    }
+    LineCutter cutter(maxEntryLength);
+    std::vector<char> piece(std::size_t{kReadPiece});
+    for (;;) {
+        const qint64 count = file.read(piece.data(), kReadPiece);
+        if (count < 0) {
+            lines.error = file.errorString();
+            return lines;
+        }
+        if (count == 0)
+            break;
+        cutter.Feed(std::string_view(piece.data(), std::size_t(count)));
+    }
+    cutter.Finish();
+    lines.result = ReadResult::Read;
+    lines.entries = std::move(cutter.Entries());
+    lines.setAside = cutter.SetAside();
+    lines.inFileForm = cutter.InFileForm();
+    return lines;
 }
 
 std::string FirstField(const std::string& entry) {
@@ -233,7 +350,12 @@ bool IsPrivate(const std::string& path) {
 
 }  // namespace
 
-DataList::DataList(std::string fileName) : fileName_(std::move(fileName)) {}
+std::size_t MaxEntryLengthOf(std::string_view fileName) {
+    return fileName == kGroupFileName ? kMaxGroupEntryLength : kMaxEntryLength;
+}
+
+DataList::DataList(std::string fileName)
+    : fileName_(std::move(fileName)), maxEntryLength_(MaxEntryLengthOf(fileName_)) {}
 
 void DataList::Append(std::string entry) {
     entries_.push_back(std::move(entry));
@@ -282,21 +404,15 @@ bool DataList::ChangedOnDisk(const std::string& dataFolder) const {
     return !sync_.path.empty() && sync_.path == path && StampOfPath(path) != sync_.stamp;
 }
 
+DataFileLines ReadDataFileLines(std::string_view text, std::size_t maxEntryLength) {
+    LineCutter cutter(maxEntryLength);
+    cutter.Feed(text);
+    cutter.Finish();
+    return {std::move(cutter.Entries()), cutter.SetAside()};
+}
+
 std::vector<std::string> DataFileEntries(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+    return ReadDataFileLines(text).entries;
 }
 
 std::string DataFileText(const std::vector<std::string>& entries) {
@@ -309,15 +425,14 @@ std::string DataFilePath(const DataList& list, const std::string& dataFolder) {
 
 void LoadDataFile(DataList& list, const std::string& dataFolder) {
     const std::string path = DataFilePath(list, dataFolder);
-    QByteArray bytes;
-    QString error;
+    FileLines lines;
     std::optional<DataFileStamp> stamp;
     {
         FileLock lock(path);
-        const ReadResult read = ReadFile(path, bytes, error);
-        if (read == ReadResult::Failed)
+        lines = ReadFileLines(path, list.maxEntryLength_);
+        if (lines.result == ReadResult::Failed)
             return;
-        if (read == ReadResult::Missing) {
+        if (lines.result == ReadResult::Missing) {
             // No file yet: one that appears before the first save is another
             // writer's, and is kept.
             list.Synced(path, std::nullopt);
@@ -325,18 +440,18 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
         }
         stamp = StampOfPath(path);
     }
-    const std::string_view text = TextOf(bytes);
-    list.Assign(DataFileEntries(text));
+    list.Assign(std::move(lines.entries));
     list.Synced(path, stamp);
-    // Reading stops at a zero byte; whatever followed it must survive the next save.
+    // Lines that could not be read must survive the next save, in a copy.
     list.damagedPath_.clear();
-    if (text.find('\0') != std::string_view::npos)
+    list.damagedLines_ = lines.setAside;
+    if (lines.setAside > 0)
         list.damagedPath_ = path;
     // A private file already in the form a save writes holds every entry as it
     // is: the next message of a long log is appended to it, not the whole log
     // rewritten. Any other file is rewritten (and made private) by the first save.
     list.disk_.known = false;
-    if (stamp && IsInFileForm(text) && IsPrivate(path))
+    if (stamp && lines.inFileForm && IsPrivate(path))
         list.disk_ = {true, path, list.entries_.size(), *stamp};
 }
 
@@ -345,20 +460,17 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
 // reporting when the file cannot be read.
 bool MergeOutsideChanges(DataList& list, const std::string& path) {
     DataList::SyncState& sync = list.sync_;
-    QByteArray bytes;
-    QString error;
-    const ReadResult read = ReadFile(path, bytes, error);
-    if (read == ReadResult::Failed) {
-        ReportWriteError(error);
+    FileLines lines = ReadFileLines(path, list.maxEntryLength_);
+    if (lines.result == ReadResult::Failed) {
+        ReportWriteError(lines.error);
         return false;
     }
     // A file someone deleted holds nothing to keep: the list is written whole.
-    if (read == ReadResult::Missing) {
+    if (lines.result == ReadResult::Missing) {
         list.disk_.known = false;
         return true;
     }
-    const std::string_view text = TextOf(bytes);
-    std::vector<std::string> current = DataFileEntries(text);
+    std::vector<std::string> current = std::move(lines.entries);
     const std::size_t fromFile = current.size();
 
     std::map<std::size_t, std::string> originals;
@@ -377,10 +489,12 @@ bool MergeOutsideChanges(DataList& list, const std::string& path) {
     sync.stamp = stamp;
     sync.count = fromFile;
     sync.originals = std::move(originals);
-    if (text.find('\0') != std::string_view::npos)
+    if (lines.setAside > 0) {
         list.damagedPath_ = path;
+        list.damagedLines_ = lines.setAside;
+    }
     list.disk_.known = false;
-    if (stamp && sync.originals.empty() && IsInFileForm(text) && IsPrivate(path))
+    if (stamp && sync.originals.empty() && lines.inFileForm && IsPrivate(path))
         list.disk_ = {true, path, fromFile, *stamp};
     return true;
 }
@@ -413,11 +527,12 @@ void SaveDataFile(DataList& list, const std::string& dataFolder) {
 
     disk.known = false;
     if (list.damagedPath_ == path) {
-        if (!KeepDamagedCopy(path)) {
+        if (!KeepDamagedCopy(path, SetAsideNote(list.FileName(), list.damagedLines_))) {
             ReportWriteError(QStringLiteral("a copy of the damaged file could not be kept"));
             return;
         }
         list.damagedPath_.clear();
+        list.damagedLines_ = 0;
     }
     if (const auto error = ReplaceFile(path, FileText(list.entries_, 0))) {
         ReportWriteError(*error);

@@ -23,6 +23,18 @@ inline constexpr const char* kLogFileName = "Log.dat";
 inline constexpr const char* kAddressFileName = "Addbook.dat";
 inline constexpr const char* kGroupFileName = "Groups.dat";
 
+// The longest line of a data file that loads as an entry: far longer than any
+// message, contact or log entry the program writes. A longer line is damaged
+// (a file that was never a list, or text run together), and is set aside as a
+// line holding a zero byte is.
+inline constexpr std::size_t kMaxEntryLength = 64 * 1024;
+// A group's entry names every member, so Groups.dat allows for a group of every
+// contact of a very large address book.
+inline constexpr std::size_t kMaxGroupEntryLength = 16 * 1024 * 1024;
+
+// The longest entry a list of this file loads.
+std::size_t MaxEntryLengthOf(std::string_view fileName);
+
 // Identity, size and modification time of a data file as we last left it; any
 // difference means someone else has been at the file.
 struct DataFileStamp {
@@ -39,6 +51,7 @@ class DataList {
     explicit DataList(std::string fileName);
 
     const std::string& FileName() const { return fileName_; }
+    std::size_t MaxEntryLength() const { return maxEntryLength_; }
     const std::vector<std::string>& Entries() const { return entries_; }
     std::size_t Count() const { return entries_.size(); }
     const std::string& operator[](std::size_t index) const { return entries_[index]; }
@@ -81,19 +94,31 @@ class DataList {
     void Synced(const std::string& path, std::optional<DataFileStamp> stamp);
 
     std::string fileName_;
+    std::size_t maxEntryLength_;
     std::vector<std::string> entries_;
     DiskState disk_;
     SyncState sync_;
-    // A file whose reading stopped at a zero byte: kept as a copy before it is
-    // first written over.
+    // A file with lines that could not be read (a zero byte, a line longer than
+    // an entry can be): kept as a copy before it is first written over, since the
+    // lines set aside are not in the list.
     std::string damagedPath_;
+    std::size_t damagedLines_ = 0;
 };
 
 // Path of the list's file: the data folder, "/", the file name.
 std::string DataFilePath(const DataList& list, const std::string& dataFolder);
 
-// The entries of a data file's text: its lines up to the first zero byte, each
-// ended by CR LF, a lone CR or a lone LF (a last line without one counts too).
+// A data file's text cut into entries: its lines, each ended by CR LF, a lone CR
+// or a lone LF (a last line without one counts too). A line holding a zero byte,
+// or longer than `maxEntryLength`, cannot be read: it is set aside and counted,
+// and the lines before and after it are entries all the same.
+struct DataFileLines {
+    std::vector<std::string> entries;
+    std::size_t setAside = 0;
+};
+DataFileLines ReadDataFileLines(std::string_view text,
+                                std::size_t maxEntryLength = kMaxEntryLength);
+// The entries alone.
 std::vector<std::string> DataFileEntries(std::string_view text);
 
 // The file form of entries, as a save writes them: each entry up to any zero byte,
@@ -101,8 +126,12 @@ std::vector<std::string> DataFileEntries(std::string_view text);
 // entries as it was given.
 std::string DataFileText(const std::vector<std::string>& entries);
 
-// Replaces the list's entries with the file's lines (DataFileEntries). When the file cannot be read
-// (as on the first run) the list keeps what it held and nothing is reported.
+// Replaces the list's entries with the file's lines (ReadDataFileLines, with the
+// list's MaxEntryLength), reading the file a piece at a time, so that no more
+// than the entries themselves is held. Lines set aside stay in the file until
+// the first save, which keeps the file as a copy first and tells the user how
+// many lines it left out. When the file cannot be read (as on the first run) the
+// list keeps what it held and nothing is reported.
 void LoadDataFile(DataList& list, const std::string& dataFolder);
 
 // Writes the list to its file, each entry followed by CR LF, under the file's lock.

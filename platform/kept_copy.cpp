@@ -19,7 +19,7 @@ std::string FileName(const std::string& path) {
 }
 
 std::optional<std::string> KeepCopy(const std::string& path, const char* kind,
-                                    const std::string& what) {
+                                    const std::string& what, const std::string& note = {}) {
     const std::string stamp =
         CurrentClock().LocalNow().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
     const std::string base = path + "." + kind + "-" + stamp;
@@ -29,14 +29,16 @@ std::optional<std::string> KeepCopy(const std::string& path, const char* kind,
     if (!QFile::copy(QtPath(path), QtPath(copy)))
         return std::nullopt;
     QFile::setPermissions(QtPath(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    MessageBox(FileName(path) + what + copy, kApplicationTitle);
+    MessageBox(FileName(path) + what + copy + (note.empty() ? "" : "\r" + note),
+               kApplicationTitle);
     return copy;
 }
 
 }  // namespace
 
-std::optional<std::string> KeepDamagedCopy(const std::string& path) {
-    return KeepCopy(path, "damaged", " could not be read in full. The original file was kept as ");
+std::optional<std::string> KeepDamagedCopy(const std::string& path, const std::string& note) {
+    return KeepCopy(path, "damaged", " could not be read in full. The original file was kept as ",
+                    note);
 }
 
 std::optional<std::string> KeepOutsideCopy(const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Files the program could not read in full (a settings file it cannot parse, a
-// data file cut short by a zero byte), and a list file another program changed
+// data file with lines it cannot read), and a list file another program changed
 // while the user was editing it, are never written over as they are: the file is
 // first kept as a copy beside it, and the user is told once where.
 
@@ -12,9 +12,10 @@ namespace corvane {
 
 // Copies the file at `path` to "<path>.damaged-<yyyy-MM-dd-HHmmss>" (with a
 // number added should that name be taken), private to the user, and tells the
-// user in a box. The copy, or nothing when it could not be made; the caller must
+// user in a box, with `note` (what was left out, say) on a line of its own when
+// there is one. The copy, or nothing when it could not be made; the caller must
 // then leave the original alone.
-std::optional<std::string> KeepDamagedCopy(const std::string& path);
+std::optional<std::string> KeepDamagedCopy(const std::string& path, const std::string& note = {});
 
 // The same for a file another program changed while the user edited the list it
 // holds: "<path>.outside-<yyyy-MM-dd-HHmmss>", before the user's version replaces it.

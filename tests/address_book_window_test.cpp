@@ -432,6 +432,33 @@ TEST_F(AddressBookWindowTest, FailedSaveIsReportedAndLosesNothing) {
     EXPECT_EQ(AddressFile(), "Ann,1\r\nBob,2\r\n");
 }
 
+// A line of 10 MB in the address book is no contact: it is left out of the
+// lists, the contacts around it load, and it survives in a copy when the book is
+// next written, the user told.
+TEST_F(AddressBookWindowTest, AnOverlongLineCostsOnlyItself) {
+    const std::string overlong = "\"" + std::string(10 << 20, 'x') + "\",447700900009";
+    Start({"Ann,1", overlong, "Bob,2"});
+    // (Compared whole: a failure must not print ten megabytes.)
+    EXPECT_TRUE(RecipientItems() == (QStringList{"Ann", "Bob"}));
+    EXPECT_TRUE(program.Form().State().AddressList.Entries() == (Lines{"Ann,1", "Bob,2"}));
+    EXPECT_TRUE(boxes.Take().empty());
+
+    OpenAddressBook([](TfrmAddress& book) {
+        EXPECT_TRUE(GridRows(book) == (Lines{"Ann|1", "Bob|2"}));
+        book.close();
+    });
+    const std::vector<std::string> shown = boxes.TakeTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Addbook.dat could not be read in full. The original file was kept "
+                             "as " +
+                                 program.DataFolder() + "/Addbook.dat.damaged-",
+                             0),
+              0u)
+        << shown[0].substr(0, 200);
+    EXPECT_NE(shown[0].find("\r1 damaged line was left out of Addbook.dat"), std::string::npos);
+    EXPECT_EQ(AddressFile(), "Ann,1\r\nBob,2\r\n");
+}
+
 TEST_F(AddressBookWindowTest, LayoutIsKeptUnderItsOwnKeyAndBroughtBackOnScreen) {
     Start({"Ann,1"});
     const std::string& registryPath = program.Form().State().Environment.registryPath;

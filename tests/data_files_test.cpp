@@ -114,8 +114,11 @@ TEST_F(DataFiles, LoadSplitsTheFileIntoEntries) {
         {"CR then CR LF", "a\r\r\nb\r\n", {"a", "", "b"}},
         {"LF then CR", "a\n\rb", {"a", "", "b"}},
         {"only a line end", "\r\n", {""}},
-        {"NUL ends the text", std::string("a\r\nb\0c\r\nd\r\n", 11), {"a", "b"}},
+        // A line the loader cannot read costs that line alone.
+        {"a NUL costs its own line", std::string("a\r\nb\0c\r\nd\r\n", 11), {"a", "d"}},
         {"NUL first", std::string("\0a\r\n", 4), {}},
+        {"NUL in a last line without line end", std::string("a\r\nb\0", 5), {"a"}},
+        {"a NUL before a lone CR", std::string("a\0\rb\n", 5), {"b"}},
         {"empty file", "", {}},
         {"8-bit text kept",
          "caf\xE9,\xA3"
@@ -211,33 +214,95 @@ TEST_F(DataFiles, EntryHoldingLineBreaksIsWrittenOnOneLine) {
     EXPECT_EQ(reread[4], "5,e f");
 }
 
-// Reading stops at a zero byte; the entries after it are not lost by the first
-// save: the file as it was is kept beside it and the user is told where.
-TEST_F(DataFiles, FileCutShortByAZeroByteIsKeptBeforeItIsRewritten) {
+// A line holding a zero byte cannot be read: it is set aside and every other
+// line loads. It is not lost by the first save either: the file as it was is kept
+// beside it, and the user is told where and how many lines were left out.
+TEST_F(DataFiles, DamagedLineIsSetAsideAndKeptInACopyBeforeTheFileIsRewritten) {
     test::BoxRecorder boxes;
     DataList list(kLogFileName);
-    const std::string damaged = std::string("1,first\r\n2,second") + '\0' + "junk\r\n3,third\r\n";
+    const std::string damaged = std::string("1,first\r\n2,\"12 Dec 2026 23:1") + '\0' +
+                                "junk\r\n3,third\r\n" + '\0' + "\r\n4,fourth\r\n";
     WriteRaw(PathOf(list), damaged);
     LoadDataFile(list, Folder());
-    EXPECT_EQ(list.Entries(), (Entries{"1,first", "2,second"}));
+    EXPECT_EQ(list.Entries(), (Entries{"1,first", "3,third", "4,fourth"}));
     EXPECT_TRUE(boxes.Take().empty());  // nothing is said until something would be lost
 
-    list.Append("4,fourth");
+    list.Append("5,fifth");
     SaveDataFile(list, Folder());
     const std::vector<std::string> shown = boxes.TakeTexts();
     ASSERT_EQ(shown.size(), 1u);
     const std::string prefix = "Log.dat could not be read in full. The original file was kept as ";
+    const std::string note = "\r2 damaged lines were left out of Log.dat; they are in the kept copy.";
     ASSERT_EQ(shown[0].substr(0, prefix.size()), prefix);
-    const std::string copy = shown[0].substr(prefix.size());
+    ASSERT_GT(shown[0].size(), prefix.size() + note.size());
+    EXPECT_EQ(shown[0].substr(shown[0].size() - note.size()), note);
+    const std::string copy =
+        shown[0].substr(prefix.size(), shown[0].size() - prefix.size() - note.size());
     EXPECT_EQ(copy.substr(0, PathOf(list).size() + 9), PathOf(list) + ".damaged-");
     EXPECT_EQ(ReadFileBytes(copy), damaged);
     EXPECT_EQ(StatOf(copy).st_mode & 0777, 0600u);
-    EXPECT_EQ(ReadFileBytes(PathOf(list)), "1,first\r\n2,second\r\n4,fourth\r\n");
+    EXPECT_EQ(ReadFileBytes(PathOf(list)), "1,first\r\n3,third\r\n4,fourth\r\n5,fifth\r\n");
 
     // Once kept, later saves say nothing more.
-    list.Append("5,fifth");
+    list.Append("6,sixth");
     SaveDataFile(list, Folder());
     EXPECT_TRUE(boxes.Take().empty());
+}
+
+// A line far longer than any entry (a file that was never a list, text run
+// together) is damaged as well; Groups.dat allows for a group of every contact.
+TEST_F(DataFiles, LinesLongerThanAnEntryCanBeAreSetAside) {
+    const std::string longName(kMaxEntryLength, 'x');
+    struct Case {
+        const char* fileName;
+        std::string line;
+        bool loads;
+    };
+    const Case cases[] = {
+        {kAddressFileName, longName + ",1", false},
+        {kAddressFileName, longName.substr(2) + ",1", true},  // exactly the longest entry
+        {kLogFileName, "1," + std::string(10 << 20, 'x'), false},
+        {kGroupFileName, "Team," + longName, true},
+        {kGroupFileName, "Team," + std::string(kMaxGroupEntryLength, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileName) + " " + std::to_string(c.line.size()));
+        test::BoxRecorder boxes;
+        DataList list(c.fileName);
+        WriteRaw(PathOf(list), "first,1\r\n" + c.line + "\r\nlast,2\r\n");
+        LoadDataFile(list, Folder());
+        const Entries expected =
+            c.loads ? Entries{"first,1", c.line, "last,2"} : Entries{"first,1", "last,2"};
+        EXPECT_EQ(list.Count(), expected.size());
+        EXPECT_TRUE(list.Entries() == expected);
+
+        SaveDataFile(list, Folder());
+        EXPECT_EQ(boxes.Take().size(), c.loads ? 0u : 1u);
+        EXPECT_TRUE(ReadFileBytes(PathOf(list)) == Expected(expected));
+        for (const QString& name : FolderContents())
+            QFile::remove(dir_.filePath(name));
+    }
+}
+
+// The loader reads a file a piece at a time: a line or a CR LF across the end of
+// a piece loads as it does from the whole text at once.
+TEST_F(DataFiles, FileReadInPiecesLoadsAsTheWholeText) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    const std::string ends[] = {"\r\n", "\r", "\n", std::string("\0", 1)};
+    for (std::size_t offset = kPiece - 3; offset <= kPiece + 1; ++offset) {
+        for (const std::string& end : ends) {
+            // A first line that ends around the end of the first piece, then more lines.
+            std::string text(offset, 'a');
+            text += end + "b\r\n" + std::string(kPiece + 10, 'c') + "\r\nd";
+            SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(int(end[0])));
+            DataList list(kAddressFileName);
+            WriteRaw(PathOf(list), text);
+            LoadDataFile(list, Folder());
+            const DataFileLines whole = ReadDataFileLines(text);
+            EXPECT_TRUE(list.Entries() == whole.entries);
+            EXPECT_EQ(whole.entries.size() + whole.setAside, end[0] == '\0' ? 3u : 4u);
+        }
+    }
 }
 
 TEST_F(DataFiles, FilesAreReadableByTheUserAlone) {

@@ -355,6 +355,38 @@ TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
         std::count(commands.begin() + std::ptrdiff_t(commandsAtStart), commands.end(), "QUIT"), 0);
 }
 
+// A zero byte in the middle of Log.dat costs its own line: the entries before
+// and after it load and are written back with the new one; the damaged line
+// lives on in the copy kept beside the log, and the user is told.
+TEST_F(SendOperationTest, ADamagedLogLineCostsOnlyItself) {
+    WriteAddressBook();
+    const std::string before = "1," + kQueued + ",SENT," + kQueued + ",Ann,First";
+    const std::string damaged = std::string("2,\"12 Dec 2026 23:1") + '\0' + "\x7f\x45LF";
+    const std::string after = "3," + kQueued + ",QUEUED,,Bob,Third";
+    program.WriteDataFile("Log.dat", {before, damaged, after});
+    program.Server().Config().first_message_id = 4;
+    TForm1& form = program.Start();
+    EXPECT_EQ(form.State().LogList.Entries(), (std::vector<std::string>{before, after}));
+    program.Select({"Carol"});
+    program.SetMemoText("Hi");
+
+    Send();
+
+    const std::vector<std::string> shown = boxes.TakeTexts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind("Log.dat could not be read in full. The original file was kept as " +
+                                 program.DataFolder() + "/Log.dat.damaged-",
+                             0),
+              0u)
+        << shown[0];
+    const std::string note = "\r1 damaged line was left out of Log.dat; it is in the kept copy.";
+    ASSERT_GT(shown[0].size(), note.size());
+    EXPECT_EQ(shown[0].substr(shown[0].size() - note.size()), note);
+    EXPECT_EQ(shown[1], "Carol - Sent OK");
+    EXPECT_EQ(program.LogFileLines(),
+              (std::vector<std::string>{before, after, "4," + kQueued + ",QUEUED,,Carol,Hi"}));
+}
+
 TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {
     program.Start();
     ModalScript modal;
