@@ -8,6 +8,10 @@
 
 namespace corvane {
 
+// Longest destination the destination dialog takes, leading and trailing blanks
+// aside: far more than any real number, with its spaces, ever has.
+inline constexpr std::size_t kDestinationNumberLimit = 64;
+
 // Longest message text the gateway line carries after escaping.
 inline constexpr std::size_t kEscapedTextLimit = 2047;
 

@@ -75,6 +75,53 @@ TEST(EnterNumberDialog, APastedNumberShowsWhatWillBeSent) {
     }
 }
 
+// Longer than any number: refused in the dialog with a box, which stays up so
+// that the user can put it right; blanks around the number do not count.
+TEST(EnterNumberDialog, ADestinationLongerThanAnyNumberIsRefused) {
+    const std::string tooLong =
+        "The destination number is too long: a number has at most 64 characters.";
+    const struct {
+        const char* name;
+        QString text;
+        bool refused;
+    } cases[] = {
+        {"64 characters", QString(64, '7'), false},
+        {"64 between blanks", "  " + QString(64, '7') + "\t ", false},
+        {"65 characters", QString(65, '7'), true},
+        {"a paste of 200 kB", QString(200 * 1024, '1'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BoxRecorder boxes;
+        TdlgEnterNumber dialog;
+        bool stayedUp = false;
+        std::vector<BoxRequest> shown;
+        const int result = RunModal(dialog, [&] {
+            dialog.edMobileNumber->setText(c.text);
+            QTest::keyClick(dialog.edMobileNumber, Qt::Key_Return);
+            shown = boxes.Take();
+            stayedUp = dialog.isVisible();
+            if (stayedUp) {
+                // Put right, it is taken.
+                EXPECT_EQ(QApplication::focusWidget(), dialog.edMobileNumber);
+                dialog.edMobileNumber->setText("07700 900123");
+                QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(stayedUp, c.refused);
+        ASSERT_EQ(shown.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(shown[0].text, tooLong);
+            EXPECT_EQ(shown[0].title, "Corvane");
+            EXPECT_EQ(shown[0].icon, BoxIcon::Exclamation);
+            EXPECT_EQ(dialog.edMobileNumber->text(), "07700 900123");
+        } else {
+            EXPECT_EQ(dialog.edMobileNumber->text(), c.text);
+        }
+    }
+}
+
 TEST(EnterNumberDialog, OkButtonAccepts) {
     TdlgEnterNumber dialog;
     const int result =

@@ -387,6 +387,29 @@ TEST_F(SendOperationTest, ADamagedLogLineCostsOnlyItself) {
               (std::vector<std::string>{before, after, "4," + kQueued + ",QUEUED,,Carol,Hi"}));
 }
 
+// A "number" of 200 kB pasted into the destination dialog is refused there;
+// nothing reaches the gateway or the log.
+TEST_F(SendOperationTest, ADestinationLongerThanAnyNumberIsNeverSent) {
+    program.Start();
+    ModalScript modal;
+    modal.ThenShown<TdlgEnterNumber>([this](TdlgEnterNumber& dialog) {
+        dialog.edMobileNumber->setText(QString(200 * 1024, '7'));
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        EXPECT_EQ(boxes.TakeTexts(),
+                  std::vector<std::string>{"The destination number is too long: a number has "
+                                           "at most 64 characters."});
+        QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+    });
+    program.SetMemoText("Hello");
+
+    Send();
+
+    EXPECT_TRUE(program.MessLines().empty());
+    EXPECT_TRUE(program.LogFileLines().empty());
+    EXPECT_TRUE(boxes.Take().empty());
+    EXPECT_EQ(program.MemoText(), "Hello");
+}
+
 TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {
     program.Start();
     ModalScript modal;

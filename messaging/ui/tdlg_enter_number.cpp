@@ -5,10 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "messaging/number_rules.h"
+#include "platform/ascii_text.h"
+#include "platform/dialogs.h"
+#include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
+#include "platform/win1252.h"
 
 namespace corvane {
 
@@ -33,7 +38,7 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent) : QDialog(parent, kDialogBorde
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setGeometry(97, 102, 93, 30);
     OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
 
     // Escape and the close box reject the dialog as Cancel does.
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -42,6 +47,19 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent) : QDialog(parent, kDialogBorde
 
     setTabOrder(edMobileNumber, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
+}
+
+void TdlgEnterNumber::OKBtnClick() {
+    const std::string text = FromQString(edMobileNumber->text());
+    if (TrimControls(text).size() > kDestinationNumberLimit) {
+        MessageBox("The destination number is too long: a number has at most " +
+                       std::to_string(kDestinationNumberLimit) + " characters.",
+                   kApplicationTitle, BoxButtons::Ok, BoxIcon::Exclamation);
+        edMobileNumber->setFocus();
+        edMobileNumber->selectAll();
+        return;
+    }
+    accept();
 }
 
 void TdlgEnterNumber::showEvent(QShowEvent* event) {

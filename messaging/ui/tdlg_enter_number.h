@@ -2,7 +2,9 @@
 
 // The dialog in which the send operation asks for one destination number when
 // no recipient is selected. The caller fills and reads edMobileNumber; OK
-// (or Enter) accepts, Cancel, Escape or the close box reject.
+// (or Enter) accepts, unless the number is longer than any number can be (a
+// paste of something else): that is said in a box and the dialog stays up.
+// Cancel, Escape or the close box reject.
 
 #include <QDialog>
 
@@ -23,6 +25,9 @@ class TdlgEnterNumber : public QDialog {
     QLineEdit* edMobileNumber;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+
+    // OK: accepts a destination of at most kDestinationNumberLimit characters.
+    void OKBtnClick();
 
   protected:
     void showEvent(QShowEvent* event) override;
