@@ -28,6 +28,9 @@ struct Options {
     QCommandLineOption silent_after_greeting{"silent-after-greeting",
                                              "Fault: greet, then never answer."};
     QCommandLineOption refuse_greeting{"refuse-greeting", "Fault: greet with 421, not 220."};
+    QCommandLineOption refuse_first_greetings{
+        "refuse-first-greetings", "Fault: greet the first N connections with 421, later ones with 220.",
+        "n"};
     QCommandLineOption garbage{"garbage", "Fault: answer every command with a garbage line."};
     QCommandLineOption partial{"partial-replies", "Fault: send replies without their last LF."};
     QCommandLineOption endless{"endless-line", "Fault: answer with a line that never ends."};
@@ -38,6 +41,10 @@ struct Options {
     QCommandLineOption close_after{"close-after", "Fault: hang up after this many replies.", "n"};
     QCommandLineOption close_after_reply{
         "close-after-reply", "Fault: hang up right after answering this command.", "command"};
+    QCommandLineOption extra_line{
+        "extra-line",
+        "Fault: follow every answer to COMMAND with LINE, 100 ms later: one line too many.",
+        "COMMAND=LINE"};
     QCommandLineOption reply{"reply",
                              "Answer COMMAND with these lines instead (| between lines; nothing "
                              "after = means no answer). Repeatable.",
@@ -79,6 +86,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        o.silent,
                        o.silent_after_greeting,
                        o.refuse_greeting,
+                       o.refuse_first_greetings,
                        o.garbage,
                        o.partial,
                        o.endless,
@@ -87,6 +95,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                        o.drip,
                        o.close_after,
                        o.close_after_reply,
+                       o.extra_line,
                        o.reply});
     result.help_text = parser.helpText().toStdString();
     if (!parser.parse(arguments)) {
@@ -131,7 +140,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         !number(o.no_report_percent, 0, 100, config.delivery.no_report_percent) ||
         !number(o.delay, 0, 3'600'000, config.faults.reply_delay_ms) ||
         !number(o.drip, 0, 60'000, config.faults.drip_ms) ||
-        !number(o.close_after, 0, 1'000'000, config.faults.close_after_replies)) {
+        !number(o.close_after, 0, 1'000'000, config.faults.close_after_replies) ||
+        !number(o.refuse_first_greetings, 0, 1'000'000, config.faults.refuse_first_greetings)) {
         return result;
     }
     if (send_after >= 0)
@@ -160,6 +170,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     faults.endless_line = parser.isSet(o.endless);
     faults.flood_lines = parser.isSet(o.flood);
     faults.close_after_command = parser.value(o.close_after_reply).toStdString();
+    if (parser.isSet(o.extra_line)) {
+        const std::string script = parser.value(o.extra_line).toStdString();
+        const std::size_t equals = script.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == script.size()) {
+            result.error = "--extra-line " + script + ": expected COMMAND=LINE";
+            return result;
+        }
+        faults.extra_line_after = script.substr(0, equals);
+        faults.extra_line = script.substr(equals + 1);
+    }
     for (const QString& reply : parser.values(o.reply)) {
         if (!AddScriptedReply(reply.toStdString(), config)) {
             result.error = "--reply " + reply.toStdString() + ": expected COMMAND=LINE[|LINE...]";

@@ -38,6 +38,7 @@ struct GatewayFaults {
     bool silent = false;                 // not a byte, not even the greeting
     bool silent_after_greeting = false;  // greets, then never answers
     bool refuse_greeting = false;        // greets with 421 instead of 220
+    int refuse_first_greetings = 0;      // greets the first this many connections with 421
     bool garbage = false;                // every reply becomes a line that is no reply
     bool partial_replies = false;        // every reply goes out without its last LF
     bool endless_line = false;           // the first command gets a line that never ends
@@ -46,6 +47,11 @@ struct GatewayFaults {
     int drip_ms = 0;                     // replies go out a byte at a time, this far apart
     int close_after_replies = 0;         // close after this many replies; 0: never
     std::string close_after_command;     // close right after answering this command
+    // One line too many: every answer to this command is followed by `extra_line`,
+    // `extra_line_delay_ms` later, as if it answered a command nobody sent.
+    std::string extra_line_after;
+    std::string extra_line = "250 777";
+    int extra_line_delay_ms = 100;
 };
 
 struct GatewayConfig {

@@ -174,7 +174,7 @@ void GatewayServer::Accept() {
             "connection from " + socket->peerAddress().toString().toStdString() + ":" +
                 std::to_string(socket->peerPort()));
         if (!Faults().silent)
-            Answer(added, std::string(), {added.session->Greeting()}, false);
+            Answer(added, std::string(), {added.session->Greeting(id)}, false);
     }
 }
 
@@ -274,15 +274,25 @@ void GatewayServer::Answer(Connection& connection, const std::string& word,
     if (!greeting && faults.partial_replies && !bytes.empty())
         bytes.pop_back();
     const std::int64_t due = real_time_.elapsed() + std::max(0, faults.reply_delay_ms);
+    // One line too many comes after the answer, unless the line goes down with it.
+    const bool extra = !greeting && !close && !lines.empty() &&
+                       !faults.extra_line_after.empty() &&
+                       CommandWord(faults.extra_line_after) == word;
     if (faults.drip_ms > 0 && bytes.size() > 1) {
         // One byte at a time, the close (if any) after the last.
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             Queue(connection, {due + std::int64_t(i) * faults.drip_ms, bytes.substr(i, 1),
                                close && i + 1 == bytes.size()});
         }
-        return;
+    } else {
+        Queue(connection, {due, bytes, close});
     }
-    Queue(connection, {due, bytes, close});
+    if (extra) {
+        const std::int64_t after = std::int64_t(std::max(0, faults.drip_ms)) * std::int64_t(bytes.size());
+        Log(connection.id, "**", "one line too many follows");
+        Queue(connection, {due + after + std::max(0, faults.extra_line_delay_ms),
+                           faults.extra_line + '\n', false});
+    }
 }
 
 void GatewayServer::Queue(Connection& connection, Outgoing outgoing) {

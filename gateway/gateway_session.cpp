@@ -30,8 +30,9 @@ Reply NotLoggedIn() {
 
 GatewaySession::GatewaySession(GatewayState& state) : state_(state) {}
 
-std::string GatewaySession::Greeting() const {
-    if (state_.Config().faults.refuse_greeting)
+std::string GatewaySession::Greeting(int number) const {
+    const GatewayFaults& faults = state_.Config().faults;
+    if (faults.refuse_greeting || number <= faults.refuse_first_greetings)
         return "421 Service not available, closing";
     return "220 Corvane SMS gateway ready";
 }

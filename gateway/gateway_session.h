@@ -21,7 +21,8 @@ class GatewaySession {
   public:
     explicit GatewaySession(GatewayState& state);
 
-    std::string Greeting() const;
+    // The greeting of this connection, the `number`-th the server accepted.
+    std::string Greeting(int number) const;
     // The answer to one line (line end already removed).
     Reply Handle(const std::string& line);
 

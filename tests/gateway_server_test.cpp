@@ -375,6 +375,33 @@ TEST_F(Gateway, RefusedGreetingIsNot220) {
     EXPECT_EQ(client.ReadLine(), "421 Service not available, closing");
 }
 
+TEST_F(Gateway, GreetingRefusedToTheFirstConnectionsOnly) {
+    server.Faults().refuse_first_greetings = 1;
+    RawClient first(server.Port());
+    EXPECT_EQ(first.ReadLine(), "421 Service not available, closing");
+    // The refused connection stays open, as a server that refuses may leave it.
+    EXPECT_EQ(first.Exchange("user ann"), "221 Password required for ann");
+    RawClient second(server.Port());
+    EXPECT_EQ(second.ReadLine(), "220 Corvane SMS gateway ready");
+}
+
+TEST_F(Gateway, ExtraLineFollowsEveryAnswerToTheNamedCommand) {
+    server.Faults().extra_line_after = "mess";
+    server.Faults().extra_line_delay_ms = 50;
+    auto client = LoggedIn();
+    QElapsedTimer timer;
+    timer.start();
+    client->Send("MESS 0,V,1,447700900123,hi,");
+    EXPECT_EQ(client->ReadLine(), "250 1");
+    EXPECT_EQ(client->ReadLine(), "250 777");
+    EXPECT_GE(timer.elapsed(), 50);
+    // Only that command: the next answer comes alone.
+    EXPECT_EQ(client->Exchange("CREDIT"), "225 99");
+    client->ReadLines(3);
+    EXPECT_EQ(client->ReadLine(300), std::nullopt);
+    EXPECT_EQ(server.Messages().size(), 1u);
+}
+
 TEST_F(Gateway, GarbageIsNoReply) {
     server.Faults().garbage = true;
     auto client = Connect();
@@ -570,6 +597,8 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
                                                "--silent",
                                                "--silent-after-greeting",
                                                "--refuse-greeting",
+                                               "--refuse-first-greetings",
+                                               "2",
                                                "--garbage",
                                                "--partial-replies",
                                                "--endless-line",
@@ -582,6 +611,8 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
                                                "3",
                                                "--close-after-reply",
                                                "MESS",
+                                               "--extra-line",
+                                               "MESS=250 777",
                                                "--reply",
                                                "MESS=550 Invalid number",
                                                "--reply",
@@ -611,6 +642,9 @@ TEST(GatewayCommandLine, SetsTheConfigFromItsFlags) {
     EXPECT_EQ(faults.drip_ms, 3);
     EXPECT_EQ(faults.close_after_replies, 3);
     EXPECT_EQ(faults.close_after_command, "MESS");
+    EXPECT_EQ(faults.refuse_first_greetings, 2);
+    EXPECT_EQ(faults.extra_line_after, "MESS");
+    EXPECT_EQ(faults.extra_line, "250 777");
     EXPECT_EQ(config.replies.at("MESS"), Lines{"550 Invalid number"});
     EXPECT_EQ(config.replies.at("CLOG"), (Lines{"260 1 39573.5", "265"}));
     EXPECT_EQ(config.replies.at("USAGE"), Lines{});
@@ -630,6 +664,9 @@ TEST(GatewayCommandLine, DefaultsAndRefusals) {
                                {"--port", "x"},
                                {"--fail-percent", "-1"},
                                {"--reply", "MESS"},
+                               {"--extra-line", "MESS"},
+                               {"--extra-line", "MESS="},
+                               {"--refuse-first-greetings", "-1"},
                                {"--bogus"},
                                {"extra"},
                                {"--config", "/nonexistent/gateway.conf"}};
