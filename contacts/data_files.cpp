@@ -359,6 +359,7 @@ DataList::DataList(std::string fileName)
 
 void DataList::Append(std::string entry) {
     entries_.push_back(std::move(entry));
+    unsaved_ = true;
 }
 
 void DataList::Set(std::size_t index, std::string entry) {
@@ -368,6 +369,7 @@ void DataList::Set(std::size_t index, std::string entry) {
         sync_.originals.emplace(index, slot);
     slot = std::move(entry);
     disk_.known = false;
+    unsaved_ = true;
 }
 
 void DataList::Remove(std::size_t index) {
@@ -375,6 +377,7 @@ void DataList::Remove(std::size_t index) {
         throw std::out_of_range("DataList::Remove");
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     disk_.known = false;
+    unsaved_ = true;
     // The entries after it move up: the list is saved whole.
     sync_.replaced = true;
 }
@@ -383,15 +386,19 @@ void DataList::Assign(std::vector<std::string> entries) {
     entries_ = std::move(entries);
     disk_.known = false;
     sync_.replaced = true;
+    unsaved_ = true;
 }
 
 void DataList::Clear() {
     entries_.clear();
     disk_.known = false;
     sync_.replaced = true;
+    unsaved_ = true;
 }
 
 void DataList::Synced(const std::string& path, std::optional<DataFileStamp> stamp) {
+    // The list and its file agree: read from it, or written to it.
+    unsaved_ = false;
     sync_.path = path;
     sync_.stamp = stamp;
     sync_.count = entries_.size();
@@ -434,8 +441,9 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
             return;
         if (lines.result == ReadResult::Missing) {
             // No file yet: one that appears before the first save is another
-            // writer's, and is kept.
+            // writer's, and is kept. Entries the list holds are in no file.
             list.Synced(path, std::nullopt);
+            list.unsaved_ = !list.entries_.empty();
             return;
         }
         stamp = StampOfPath(path);

@@ -69,6 +69,11 @@ class DataList {
     // wrote it: someone else has written it since.
     bool ChangedOnDisk(const std::string& dataFolder) const;
 
+    // True while the list holds changes its file does not: from any change until
+    // a save succeeds. A list whose save failed stays unsaved, so that the next
+    // save of it (its window's next OK, the last try at exit) writes the change.
+    bool Unsaved() const { return unsaved_; }
+
   private:
     friend void LoadDataFile(DataList& list, const std::string& dataFolder);
     friend void SaveDataFile(DataList& list, const std::string& dataFolder);
@@ -103,6 +108,7 @@ class DataList {
     // lines set aside are not in the list.
     std::string damagedPath_;
     std::size_t damagedLines_ = 0;
+    bool unsaved_ = false;
 };
 
 // Path of the list's file: the data folder, "/", the file name.

@@ -18,6 +18,7 @@
 #include "platform/ui/sorted_list_box.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/program_fixture.h"
 
@@ -378,6 +379,40 @@ TEST_F(GroupEditorTest, FailedSaveIsReportedAndTheGroupKeptInMemory) {
     EXPECT_EQ(GroupsFile(), "Team,Ann\r\n");
     EXPECT_EQ(state.GroupList.Entries(), Lines{"Team,Ann,Bob"});
     EXPECT_TRUE(RecipientItems().contains(" Team"));
+}
+
+// A change whose save failed is not lost with the editor: the groups stay
+// unsaved, so the next OK writes them even though nothing was moved this time.
+TEST_F(GroupEditorTest, AChangeThatFailedToSaveIsWrittenByTheNextOk) {
+    Start({"Team,Ann"});
+    {
+        test::FileSizeLimit limit(4);  // no room for the groups file
+        OpenGroupEditor([&](TfrmEditGroups& editor) {
+            SelectNames(*editor.lbNameList, {"Bob"});
+            QTest::mouseClick(editor.Select1, Qt::LeftButton);
+            QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+        });
+    }
+    const Lines shown = boxes.TakeTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Error writing to data file: ", 0), 0u) << shown[0];
+    EXPECT_EQ(GroupsFile(), "Team,Ann\r\n");
+
+    // Another program writes the file meanwhile: the unsaved change is not
+    // thrown away by reading the file again.
+    program.WriteDataFile("Groups.dat", {"Night,Carol", "Team,Ann"});
+    OpenGroupEditor([&](TfrmEditGroups& editor) {
+        EXPECT_EQ(ComboItems(*editor.cbGrpNames), QStringList{"Team"});
+        EXPECT_EQ(editor.lbGroupList->ItemTexts(), (QStringList{"Ann", "Bob"}));
+        EXPECT_FALSE(editor.GroupChanged);
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+    });
+    // The other version is kept beside it, as for any list saved whole.
+    const Lines kept = boxes.TakeTexts();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find("Groups.dat was changed by another program"), std::string::npos);
+    EXPECT_EQ(GroupsFile(), "Team,Ann,Bob\r\n");
+    EXPECT_FALSE(program.Form().State().GroupList.Unsaved());
 }
 
 TEST(NewGroupDialog, IsAFixedDialogThatStartsEmpty) {

@@ -27,6 +27,7 @@
 #include "contacts/ui/tfrm_edit_groups.h"
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
+#include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
@@ -143,8 +144,24 @@ void TForm1::FormClose() {
     // A send or any other exchange still waiting for the server ends here: nothing
     // more goes out once the user has asked to quit.
     state_.Channel.Shutdown();
+    SaveUnsavedLists();
     SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
     CloseProgramTimer->stop();
+}
+
+void TForm1::SaveUnsavedLists() {
+    // A list whose save failed earlier still holds its changes: one more try
+    // before they go with the program, and the user is told what is lost.
+    for (DataList* list : {&state_.LogList, &state_.AddressList, &state_.GroupList}) {
+        if (!list->Unsaved())
+            continue;
+        SaveDataFile(*list, state_.AppSettings.DataFolder);
+        if (list->Unsaved()) {
+            MessageBox("The changes to " + list->FileName() +
+                           " could not be saved before closing and are lost.",
+                       kApplicationTitle);
+        }
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

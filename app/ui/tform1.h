@@ -115,6 +115,8 @@ class TForm1 : public QMainWindow {
     void CreateControls();
     void CreateMenu();
     void ConnectHandlers();
+    // At the close: saves each data list whose changes are not yet in its file.
+    void SaveUnsavedLists();
 
     ProgramState& state_;
     const ProgramWindows& windows_;

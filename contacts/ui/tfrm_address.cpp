@@ -191,9 +191,10 @@ void TfrmAddress::FormShow() {
                      pick(stored.Width, current.Width), pick(stored.Height, current.Height)});
     }
 
-    // The book as it is now, should another program have written it meanwhile.
+    // The book as it is now, should another program have written it meanwhile;
+    // changes of ours not yet saved are kept for the next save instead.
     const std::string& folder = state_.AppSettings.DataFolder;
-    if (state_.AddressList.ChangedOnDisk(folder))
+    if (state_.AddressList.ChangedOnDisk(folder) && !state_.AddressList.Unsaved())
         LoadDataFile(state_.AddressList, folder);
 
     if (state_.AddressList.Count() == 0)

@@ -151,9 +151,10 @@ void TfrmEditGroups::FormActivate() {
     cbGrpNames->clear();
     lbNameList->clear();
     lbGroupList->clear();
-    // The groups as they are now, should another program have written them meanwhile.
+    // The groups as they are now, should another program have written them
+    // meanwhile; changes of ours not yet saved are kept for the next save instead.
     const std::string& folder = state_.AppSettings.DataFolder;
-    if (state_.GroupList.ChangedOnDisk(folder))
+    if (state_.GroupList.ChangedOnDisk(folder) && !state_.GroupList.Unsaved())
         LoadDataFile(state_.GroupList, folder);
     groupNames_ = GroupNames(state_.GroupList);
     cbGrpNames->addItems(ToQStrings(groupNames_));
@@ -283,6 +284,9 @@ void TfrmEditGroups::btnNewGroupClick() {
 void TfrmEditGroups::btnOKClick() {
     if (GroupChanged)
         SaveCurrentGroup();
+    else if (state_.GroupList.Unsaved())
+        // An earlier save failed: its change is still to be written.
+        SaveDataFile(state_.GroupList, state_.AppSettings.DataFolder);
     emit RecipientListChanged();
     accept();
 }

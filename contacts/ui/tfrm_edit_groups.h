@@ -3,7 +3,8 @@
 // The group editor: pick a group, move contact names between the "Not in group"
 // and "In group" lists, start a new group, and save. A group is saved when the
 // editor is left with OK after a change, or when the user agrees to save before
-// another group is shown. OK and Cancel ask for the main window's recipient list
+// another group is shown; OK also writes the groups while an earlier save of them
+// failed. OK and Cancel ask for the main window's recipient list
 // to be rebuilt (RecipientListChanged); the close box leaves everything as it is.
 
 #include <QDialog>
