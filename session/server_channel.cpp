@@ -94,7 +94,12 @@ bool ServerChannel::ConnectServer() {
         CloseSocket();
         return false;
     }
-    return ReadReplyCode(kLoginTimeout) == kGreetingCode;
+    if (ReadReplyCode(kLoginTimeout) == kGreetingCode)
+        return true;
+    // A server that refused the session, or never said who it is, gets nothing
+    // more on this connection: whoever connects next starts afresh and is greeted.
+    CloseSocket();
+    return false;
 }
 
 void ServerChannel::SendText(std::string_view text) {

@@ -50,8 +50,10 @@ class ServerChannel : public QObject {
     void SetTarget(const SocketTarget& target);
     const SocketTarget& Target() const { return target_; }
 
-    // Opens the connection and reads the greeting; true when it was 220. True at
-    // once, reading nothing, while the socket is already open.
+    // Opens the connection and reads the greeting; true when it was 220. Any
+    // other greeting, or none in time, closes the connection again, so that it
+    // is never used. True at once, reading nothing, while the socket is already
+    // open (and so was greeted).
     bool ConnectServer();
     // Writes the text as it is. Returns at once, writing nothing, without a
     // connection; a connection lost while writing ends it too.

@@ -155,14 +155,23 @@ TEST_F(LineChannel, ConnectServerOnAnOpenSocketReadsNothing) {
     EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
 }
 
-TEST_F(LineChannel, OtherGreetingFailsAndLeavesTheSocketOpen) {
+// A server that greets with anything but 220, or not at all, has refused the
+// session or never said who it is: the connection is closed at once, and the
+// next ConnectServer connects afresh and reads a greeting again.
+TEST_F(LineChannel, OtherGreetingFailsAndClosesTheConnection) {
     net.server.Faults().refuse_greeting = true;
     EXPECT_FALSE(channel.ConnectServer());
     EXPECT_EQ(channel.LastReply, "421 Service not available, closing");
-    EXPECT_TRUE(channel.SocketConnected);
-    EXPECT_EQ(channel.ClientSocket1->state(), QAbstractSocket::ConnectedState);
-    EXPECT_TRUE(channel.ConnectServer());  // at once, without a greeting
-    EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
+    EXPECT_FALSE(channel.SocketConnected);
+    EXPECT_EQ(channel.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
+    EXPECT_FALSE(channel.ConnectServer());  // afresh, and refused again
+    EXPECT_EQ(net.server.ConnectionsAccepted(), 2);
+
+    net.server.Faults().refuse_greeting = false;
+    EXPECT_TRUE(channel.ConnectServer());
+    EXPECT_EQ(net.server.ConnectionsAccepted(), 3);
+    EXPECT_EQ(channel.LastReply, "220 Corvane SMS gateway ready");
 }
 
 TEST_F(LineChannel, SilentServerGreetingTimesOut) {
@@ -172,7 +181,10 @@ TEST_F(LineChannel, SilentServerGreetingTimesOut) {
     EXPECT_FALSE(channel.ConnectServer());
     EXPECT_GE(time.clock.ElapsedMs(), 21'000);
     EXPECT_EQ(channel.LastReply, "");
-    EXPECT_TRUE(channel.SocketConnected);  // left open for the caller
+    EXPECT_FALSE(channel.SocketConnected);  // closed, never to be used
+    EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
+    // Nothing was ever sent on it.
+    EXPECT_TRUE(net.server.Received().empty());
 }
 
 TEST_F(LineChannel, UnresolvableHostGivesNoBox) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/program_state.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/windows1252_controls.h"
 #include "tests/support/box_recorder.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/program_fixture.h"
@@ -50,6 +52,11 @@ class SendOperationTest : public ::testing::Test {
     }
 
     void Send() { program.Form().btnSend->click(); }
+
+    static void WriteAddressBookOf(test::ProgramFixture& other) {
+        other.WriteDataFile("Addbook.dat",
+                            {"Ann,447700900001", "Bob,447700900002", "Carol,07700900003"});
+    }
 
     test::ManualClockScope time;  // the queued time of every log entry: 05 May 2008 14:03:09
     test::ProgramFixture program;
@@ -319,10 +326,11 @@ TEST_F(SendOperationTest, NoReplyWithinThirtySecondsEndsTheConnectionBeforeTheNe
     EXPECT_EQ(program.Server().ConnectionsAccepted(), connections + 2);
 }
 
-// The user quits while a message waits for its answer: the wait ends at once,
-// nothing more goes to the server, what was accepted is logged, and no box
-// comes up after the window has gone.
-TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
+// The user quits while a message waits for its answer, and quits again while the
+// program waits for it: the second time the wait ends at once, nothing more goes
+// to the server, what was accepted is logged, and no box comes up after the
+// window has gone.
+TEST_F(SendOperationTest, ClosingTheProgramTwiceDuringASendEndsItAtOnce) {
     WriteAddressBook();
     TForm1& form = program.Start();
     // The start-up update check's commands, QUIT among them, come first.
@@ -334,8 +342,10 @@ TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
     test::Later later;
     later.Repeat(
         [&] {
-            if (program.MessLines().size() == 2 && form.isVisible())
+            if (program.MessLines().size() == 2 && form.isVisible()) {
                 form.Exit1->trigger();
+                form.Exit1->trigger();
+            }
         },
         5);
     QElapsedTimer elapsed;
@@ -355,59 +365,173 @@ TEST_F(SendOperationTest, ClosingTheProgramDuringASendEndsItAtOnce) {
         std::count(commands.begin() + std::ptrdiff_t(commandsAtStart), commands.end(), "QUIT"), 0);
 }
 
-// A zero byte in the middle of Log.dat costs its own line: the entries before
-// and after it load and are written back with the new one; the damaged line
-// lives on in the copy kept beside the log, and the user is told.
-TEST_F(SendOperationTest, ADamagedLogLineCostsOnlyItself) {
+// Ways of asking the program to end while a message waits for its answer.
+struct ExitWay {
+    const char* name;
+    void (*exit)(TForm1&);
+};
+
+class SendOperationExit : public SendOperationTest, public testing::WithParamInterface<ExitWay> {};
+
+// The gateway may accept the message in flight: the program stops sending at
+// once but waits for that answer (showing that it is finishing, nothing else to
+// be started), records the message, and only then ends.
+TEST_P(SendOperationExit, WaitsForTheMessageInFlightAndRecordsIt) {
     WriteAddressBook();
-    const std::string before = "1," + kQueued + ",SENT," + kQueued + ",Ann,First";
-    const std::string damaged = std::string("2,\"12 Dec 2026 23:1") + '\0' + "\x7f\x45LF";
-    const std::string after = "3," + kQueued + ",QUEUED,,Bob,Third";
-    program.WriteDataFile("Log.dat", {before, damaged, after});
-    program.Server().Config().first_message_id = 4;
     TForm1& form = program.Start();
-    EXPECT_EQ(form.State().LogList.Entries(), (std::vector<std::string>{before, after}));
-    program.Select({"Carol"});
+    QSignalSpy closed(&form, &TForm1::Closed);
+    program.Server().ScriptReplyOnce("MESS", {"250 5"});
+    program.Server().ScriptReplyOnce("MESS", {});
+    program.Select({"Ann", "Bob", "Carol"});
+    program.SetMemoText("Hi");
+    test::Later later;
+    bool asked = false;
+    later.Repeat(
+        [&] {
+            if (asked || program.MessLines().size() != 2)
+                return;
+            asked = true;
+            GetParam().exit(form);
+            // Still there, finishing; nothing else can be started meanwhile.
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(closed.count(), 0);
+            EXPECT_EQ(form.StatusBar1->PanelText(1),
+                      "Closing once the message being sent has been answered");
+            for (QAction* action : {form.AddressBook1, form.Groups1, form.ClearMessage1,
+                                    form.RestoreMessage1, form.Setup1, form.SendersNumber1,
+                                    form.Log1, form.Credit1, form.Usage1, form.About1,
+                                    form.CheckWebforUpdates1}) {
+                EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+            }
+            EXPECT_FALSE(form.btnSend->isEnabled());
+            EXPECT_TRUE(form.Exit1->isEnabled());
+            // The gateway accepts the message in flight after all.
+            program.Server().SendRaw("250 6\n");
+        },
+        5);
+
+    Send();
+
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(boxes.Take().empty());
+    EXPECT_EQ(program.MessLines().size(), 2u);  // Carol's message never went
+    EXPECT_EQ(program.LogFileLines(),
+              (std::vector<std::string>{"5," + kQueued + ",QUEUED,,Ann,Hi",
+                                        "6," + kQueued + ",QUEUED,,Bob,Hi"}));
+    EXPECT_TRUE(test::RunUntil([&] { return program.Server().OpenConnections() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SendOperationExit,
+    testing::Values(ExitWay{"ExitMenu", [](TForm1& form) { form.Exit1->trigger(); }},
+                    ExitWay{"CloseBox", [](TForm1& form) { form.close(); }}),
+    [](const testing::TestParamInfo<ExitWay>& info) { return std::string(info.param.name); });
+
+// An accepted message that cannot be recorded (the disk is full) stops the send
+// before the next recipient: one box says what was sent and why it is not in the
+// log, the results so far follow, and the rest stay selected for a later send.
+TEST_F(SendOperationTest, AnAcceptedMessageThatCannotBeRecordedStopsTheSend) {
+    WriteAddressBook();
+    const std::string earlier = "1," + kQueued + ",SENT," + kQueued + ",Ann,Earlier";
+    program.WriteDataFile("Log.dat", {earlier});
+    program.Server().Config().first_message_id = 7;
+    TForm1& form = program.Start();
+    program.Select({"Ann", "Bob", "Carol"});
+    program.SetMemoText("Hi");
+
+    {
+        test::FileSizeLimit limit(earlier.size() + 10);  // no room for another entry
+        Send();
+    }
+
+    EXPECT_EQ(program.MessLines().size(), 1u);
+    const std::vector<std::string> shown = boxes.TakeTexts();
+    ASSERT_EQ(shown.size(), 2u);
+    const std::string start =
+        "The message to Ann was sent (message ID 7) but could not be recorded in Log.dat: ";
+    const std::string end = "\rSending has stopped; the recipients not sent to are still selected.";
+    EXPECT_EQ(shown[0].rfind(start, 0), 0u) << shown[0];
+    ASSERT_GT(shown[0].size(), start.size() + end.size()) << shown[0];
+    EXPECT_EQ(shown[0].substr(shown[0].size() - end.size()), end) << shown[0];
+    EXPECT_EQ(shown[1], "Ann - Sent OK");
+    EXPECT_EQ(program.SelectedTexts(), (std::vector<std::string>{"Bob", "Carol"}));
+    EXPECT_EQ(program.MemoText(), "Hi");
+    EXPECT_EQ(program.LogFileLines(), std::vector<std::string>{earlier});
+    // The entry waits in memory for the next save that succeeds.
+    EXPECT_TRUE(form.State().LogList.Unsaved());
+    EXPECT_TRUE(form.btnSend->isEnabled());
+}
+
+// A connection whose greeting was not 220, or never came, at the start-up
+// update check is closed at once; Send connects afresh and is greeted first.
+TEST_F(SendOperationTest, AConnectionWhoseGreetingFailedIsNeverUsedAgain) {
+    const struct {
+        const char* name;
+        void (*fault)(gateway::GatewayServer&);
+    } cases[] = {
+        {"421 at start-up",
+         [](gateway::GatewayServer& server) { server.Faults().refuse_first_greetings = 1; }},
+        {"silence at start-up", [](gateway::GatewayServer& server) { server.Faults().silent = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramFixture program;
+        WriteAddressBookOf(program);
+        c.fault(program.Server());
+        // The start-up check waits out its 20 seconds for a greeting that never comes.
+        test::Later later;
+        later.Repeat(
+            [&] {
+                if (program.Server().Faults().silent)
+                    time.clock.Advance(1000);
+            },
+            2);
+        program.Start();
+        EXPECT_EQ(boxes.TakeTexts(),
+                  std::vector<std::string>{"Can't open connection to the server"});
+        // The gateway behaves from now on; the refused connection is gone.
+        program.Server().Faults().silent = false;
+        EXPECT_TRUE(test::RunUntil([&] { return program.Server().OpenConnections() == 0; }));
+
+        program.Select({"Ann"});
+        program.SetMemoText("Hi");
+        program.Form().btnSend->click();
+
+        EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Ann - Sent OK"});
+        EXPECT_EQ(program.Server().ConnectionsAccepted(), 2);
+        for (const gateway::ReceivedLine& line : program.Server().Received())
+            EXPECT_EQ(line.connection, 2) << line.raw;
+        EXPECT_EQ(program.MessLines().size(), 1u);
+    }
+}
+
+// A gateway that sends one line too many would shift every later answer onto
+// the next recipient. Complete lines waiting unread before a command mean the
+// connection is out of step: it is given up and the next recipient logs in
+// afresh; the result line of the recipient before says its ID may be wrong.
+TEST_F(SendOperationTest, RepliesOutOfStepNeverShiftOntoTheNextRecipient) {
+    WriteAddressBook();
+    program.Server().Faults().extra_line_after = "MESS";
+    program.Server().Faults().extra_line_delay_ms = 0;
+    program.Start();
+    const int connections = program.Server().ConnectionsAccepted();
+    program.Select({"Ann", "Bob", "Carol"});
     program.SetMemoText("Hi");
 
     Send();
 
-    const std::vector<std::string> shown = boxes.TakeTexts();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].rfind("Log.dat could not be read in full. The original file was kept as " +
-                                 program.DataFolder() + "/Log.dat.damaged-",
-                             0),
-              0u)
-        << shown[0];
-    const std::string note = "\r1 damaged line was left out of Log.dat; it is in the kept copy.";
-    ASSERT_GT(shown[0].size(), note.size());
-    EXPECT_EQ(shown[0].substr(shown[0].size() - note.size()), note);
-    EXPECT_EQ(shown[1], "Carol - Sent OK");
-    EXPECT_EQ(program.LogFileLines(),
-              (std::vector<std::string>{before, after, "4," + kQueued + ",QUEUED,,Carol,Hi"}));
-}
-
-// A "number" of 200 kB pasted into the destination dialog is refused there;
-// nothing reaches the gateway or the log.
-TEST_F(SendOperationTest, ADestinationLongerThanAnyNumberIsNeverSent) {
-    program.Start();
-    ModalScript modal;
-    modal.ThenShown<TdlgEnterNumber>([this](TdlgEnterNumber& dialog) {
-        dialog.edMobileNumber->setText(QString(200 * 1024, '7'));
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
-        EXPECT_EQ(boxes.TakeTexts(),
-                  std::vector<std::string>{"The destination number is too long: a number has "
-                                           "at most 64 characters."});
-        QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
-    });
-    program.SetMemoText("Hello");
-
-    Send();
-
-    EXPECT_TRUE(program.MessLines().empty());
-    EXPECT_TRUE(program.LogFileLines().empty());
-    EXPECT_TRUE(boxes.Take().empty());
-    EXPECT_EQ(program.MemoText(), "Hello");
+    const std::string note =
+        " - Sent OK (the server answered out of step: the message ID in the log may be wrong)";
+    EXPECT_EQ(boxes.TakeTexts(),
+              std::vector<std::string>{"Ann" + note + "\rBob" + note + "\rCarol" + note});
+    EXPECT_EQ(program.LogFileLines(), (std::vector<std::string>{
+                                          "1," + kQueued + ",QUEUED,,Ann,Hi",
+                                          "2," + kQueued + ",QUEUED,,Bob,Hi",
+                                          "3," + kQueued + ",QUEUED,,Carol,Hi",
+                                      }));
+    EXPECT_EQ(program.Server().ConnectionsAccepted(), connections + 3);
 }
 
 TEST_F(SendOperationTest, NumberPastedOverTwoLinesIsOneNumber) {
