@@ -1,13 +1,17 @@
 // Sending against a gateway that misbehaves in every way we know of, end to end
 // through the widget-free send exchange: whatever the server does, the user is
 // told the outcome, every message the gateway accepted is logged exactly once,
-// memory stays bounded and no wait outlasts its timeout.
+// memory stays bounded and no wait outlasts its timeout. Then the same through
+// the program's windows where the user's own moves matter: a greeting that went
+// wrong at start-up followed by a send, and Exit while a message is in flight.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -18,8 +22,10 @@
 #include "contacts/comma_text.h"
 #include "contacts/data_files.h"
 #include "messaging/send_message.h"
+#include "app/ui/tform1.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/program_fixture.h"
 
 namespace corvane {
 namespace {
@@ -168,6 +174,84 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         DataList onDisk(kLogFileName);
         LoadDataFile(onDisk, folder.path().toStdString());
         EXPECT_EQ(onDisk.Entries(), log.Entries());
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+// Exit while a message waits for its answer, whatever the gateway then does:
+// nothing more is sent, the program ends only once that message's fate is known
+// (at most its own 30 seconds), and it is in the log exactly when the gateway
+// accepted it.
+TEST(FaultMatrix, ExitWithAMessageInFlight) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct Case {
+        const char* name;
+        // What the gateway does once the program has been asked to end.
+        std::function<void(gateway::GatewayServer&)> then;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"accepted", [](gateway::GatewayServer& s) { s.SendRaw("250 6\n"); }, true},
+        {"accepted in pieces",
+         [](gateway::GatewayServer& s) {
+             s.SendRaw("25");
+             s.SendRaw("0 6\n");
+         },
+         true},
+        {"refused", [](gateway::GatewayServer& s) { s.SendRaw("550 Invalid number\n"); }, false},
+        {"no answer within its time", [](gateway::GatewayServer&) {}, false},
+        {"hangs up", [](gateway::GatewayServer& s) { s.CloseConnections(); }, false},
+        {"accepted, then hangs up",
+         [](gateway::GatewayServer& s) {
+             s.SendRaw("250 6\n");
+             s.CloseConnections();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ManualClockScope time;
+        test::BoxRecorder boxes;
+        test::ProgramFixture program;
+        program.WriteDataFile("Addbook.dat", {"Ann,447700900001", "Bob,447700900002",
+                                              "Carol,447700900003"});
+        TForm1& form = program.Start();
+        program.Server().ScriptReplyOnce("MESS", {"250 5"});
+        program.Server().ScriptReplyOnce("MESS", {});
+        program.Select({"Ann", "Bob", "Carol"});
+        program.SetMemoText("Hi");
+        bool asked = false;
+        std::int64_t askedAt = 0;
+        test::Later later;
+        later.Repeat(
+            [&] {
+                if (!asked && program.MessLines().size() == 2) {
+                    asked = true;
+                    askedAt = time.clock.ElapsedMs();
+                    form.Exit1->trigger();
+                    c.then(program.Server());
+                }
+                // The test clock runs on, so an answer that never comes is given up.
+                if (asked)
+                    time.clock.Advance(1000);
+            },
+            2);
+
+        form.btnSend->click();
+
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_LE(time.clock.ElapsedMs() - askedAt, 31'000 + 1'000);
+        EXPECT_TRUE(boxes.Take().empty());
+        EXPECT_EQ(program.MessLines().size(), 2u);
+        std::vector<std::string> expected = {"5,\"05 May 2008 14:03:09\",QUEUED,,Ann,Hi"};
+        if (c.logged)
+            expected.push_back("6,\"05 May 2008 14:03:09\",QUEUED,,Bob,Hi");
+        std::vector<std::string> logged = program.LogFileLines();
+        // The queued time is the test clock's, which ran on for a late answer.
+        for (std::string& line : logged)
+            line.replace(2, 22, "\"05 May 2008 14:03:09\"");
+        EXPECT_EQ(logged, expected);
     }
     QLocale::setDefault(QLocale::system());
 }
