@@ -2,20 +2,21 @@
 
 #include <string_view>
 
-#include "account/reply_reading.h"
 #include "session/server_channel.h"
 
 namespace corvane {
 
 QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query) {
     QueryOutcome outcome;
-    if (!channel.OpenSession())
+    SessionOutcome session = channel.OpenSession();
+    outcome.Told = std::move(session.Told);
+    if (!session.Open())
         return outcome;
     outcome.Status = QueryStatus::Answered;
     channel.SendLine(query.Command);
 
     for (;;) {
-        const std::string line = ReadReplyWhileConnected(channel, kQueryReplySeconds);
+        const std::string line = channel.ReadReplyWhileConnected(kQueryReplySeconds);
         if (line.empty())
             break;
         const std::string_view code = std::string_view(line).substr(0, 3);
@@ -28,7 +29,7 @@ QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query) 
         }
         if (which == query.Codes.size()) {
             outcome.Status = QueryStatus::ErrorLine;
-            outcome.ErrorText = channel.LastReply;
+            outcome.ErrorText = channel.LastReply();
             break;
         }
         outcome.Values[which] = line.size() > 3 ? line.substr(3) : std::string();
@@ -36,9 +37,8 @@ QueryOutcome RunAccountQuery(ServerChannel& channel, const AccountQuery& query) 
             break;
     }
 
-    if (channel.SocketConnected)
-        channel.SendLine("QUIT");
-    channel.CloseSocket();
+    channel.Quit();
+    AddNotices(outcome.Told, channel.TakeNotices());
     return outcome;
 }
 

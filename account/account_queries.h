@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "platform/notice.h"
+
 namespace corvane {
 
 class ServerChannel;
@@ -39,6 +41,8 @@ struct QueryOutcome {
     // code stays), the last line of a code counting.
     std::array<std::string, 4> Values;
     std::string ErrorText;  // the whole line that was no answer
+    // What the connection and the login told, in order; shown before the rest.
+    Notices Told;
 };
 
 // Logs in, sends the command word and reads lines until the ending code, an

@@ -1,9 +1,9 @@
 #include "account/log_table_model.h"
 
 #include "account/message_log.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 

@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "account/reply_reading.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
-#include "messaging/send_records.h"
 #include "session/reply_parsing.h"
 #include "session/server_channel.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 
@@ -224,20 +222,22 @@ LogRefreshOutcome UpdateLogStates(ServerChannel& channel, DataList& log, bool& l
     const std::vector<std::string> ids = PendingIds(log);
     if (ids.empty())
         return outcome;
-    if (!channel.OpenSession()) {
+    SessionOutcome session = channel.OpenSession();
+    outcome.Told = std::move(session.Told);
+    if (!session.Open()) {
         outcome.Status = LogRefreshStatus::LoginFailed;
         return outcome;
     }
     outcome.Status = LogRefreshStatus::Asked;
-    channel.ReceiveBuffer.clear();
+    channel.DiscardUnread();
     channel.SendLine(BuildClogLine(ids));
 
     LatestEntryById latest(log, ids);
     for (;;) {
-        const int code = ReplyCodeOf(ReadReplyWhileConnected(channel, kLogReplySeconds));
+        const int code = ReplyCodeOf(channel.ReadReplyWhileConnected(kLogReplySeconds));
         if (code == kClogEnd || code == 0)
             break;
-        const std::optional<ClogAnswer> answer = ParseClogAnswer(code, channel.LastReply);
+        const std::optional<ClogAnswer> answer = ParseClogAnswer(code, channel.LastReply());
         if (!answer)
             continue;
         const ApplyResult result = ApplyToEntry(log, latest.Find(answer->Id), *answer);
@@ -248,6 +248,7 @@ LogRefreshOutcome UpdateLogStates(ServerChannel& channel, DataList& log, bool& l
             ++outcome.Applied;
         }
     }
+    AddNotices(outcome.Told, channel.TakeNotices());
     return outcome;
 }
 

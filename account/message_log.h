@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notice.h"
+#include "storage/log_entry.h"
+
 namespace corvane {
 
 class DataList;
@@ -21,17 +24,6 @@ class ServerChannel;
 inline constexpr int kLogReplySeconds = 20;
 // The most IDs one CLOG line asks about.
 inline constexpr std::size_t kPendingIdLimit = 36;
-
-// Index of each field of a log entry.
-enum LogField : std::size_t {
-    kLogId = 0,
-    kLogQueued = 1,
-    kLogStatus = 2,
-    kLogDelivered = 3,
-    kLogRecipient = 4,
-    kLogMessage = 5,
-    kLogFieldCount = 6,
-};
 
 bool IsPendingStatus(std::string_view status);
 
@@ -96,6 +88,8 @@ enum class LogRefreshStatus {
 struct LogRefreshOutcome {
     LogRefreshStatus Status = LogRefreshStatus::NothingPending;
     int Applied = 0;  // answers that changed an entry
+    // What the connection and the login told, in order; shown before the rest.
+    Notices Told;
 };
 
 // Asks the gateway about the pending entries of `log` and applies the answers:

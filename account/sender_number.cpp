@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "account/reply_reading.h"
 #include "platform/ascii_text.h"
 #include "session/reply_parsing.h"
 #include "session/server_channel.h"
@@ -52,15 +51,16 @@ bool CodeMatches(std::string_view typed, std::string_view pendingCode) {
 CodeRequestOutcome RequestVerificationCode(ServerChannel& channel, const std::string& code,
                                            const std::string& number) {
     CodeRequestOutcome outcome;
-    if (!channel.OpenSession())
+    SessionOutcome session = channel.OpenSession();
+    outcome.Told = std::move(session.Told);
+    if (!session.Open())
         return outcome;
     channel.SendLine(BuildAcodLine(code, number));
-    const int reply = ReplyCodeOf(ReadReplyWhileConnected(channel, kCodeReplySeconds));
+    const int reply = ReplyCodeOf(channel.ReadReplyWhileConnected(kCodeReplySeconds));
     outcome.Status = reply == kCodeSentCode ? CodeRequestStatus::Sent : CodeRequestStatus::Refused;
-    outcome.Reply = channel.LastReply;
-    if (channel.SocketConnected)
-        channel.SendLine("QUIT");
-    channel.CloseSocket();
+    outcome.Reply = channel.LastReply();
+    channel.Quit();
+    AddNotices(outcome.Told, channel.TakeNotices());
     return outcome;
 }
 

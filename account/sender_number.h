@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/notice.h"
 #include "platform/support.h"
 
 namespace corvane {
@@ -43,6 +44,8 @@ enum class CodeRequestStatus {
 struct CodeRequestOutcome {
     CodeRequestStatus Status = CodeRequestStatus::LoginFailed;
     std::string Reply;  // the answer line, trimmed; empty when none came
+    // What the connection and the login told, in order; shown before the rest.
+    Notices Told;
 };
 
 // Logs in and sends the ACOD line for `code` and `number`; reads the answer,

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "account/reply_reading.h"
 #include "session/server_channel.h"
 
 namespace corvane {
@@ -75,17 +74,18 @@ std::string NewVersionQuestion(const std::string& runningVersion,
 
 VersionAnswer QueryNewestVersion(ServerChannel& channel) {
     VersionAnswer answer;
-    if (!channel.SocketConnected) {
-        channel.ReceiveBuffer.clear();
-        if (!channel.ConnectServer())
+    if (!channel.IsConnected()) {
+        channel.DiscardUnread();
+        SessionOutcome connected = channel.ConnectServer();
+        answer.Told = std::move(connected.Told);
+        if (!connected.Open())
             return answer;
     }
     answer.Connected = true;
     channel.SendLine("VERSION Corvane");
-    answer.Newest = ReadReplyWhileConnected(channel, kVersionReplySeconds);
-    if (channel.SocketConnected)
-        channel.SendLine("QUIT");
-    channel.CloseSocket();
+    answer.Newest = channel.ReadReplyWhileConnected(kVersionReplySeconds);
+    channel.Quit();
+    AddNotices(answer.Told, channel.TakeNotices());
     return answer;
 }
 

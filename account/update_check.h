@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/notice.h"
+
 namespace corvane {
 
 class ServerChannel;
@@ -40,6 +42,8 @@ std::string NewVersionQuestion(const std::string& runningVersion, const std::str
 struct VersionAnswer {
     bool Connected = false;  // false: no connection could be opened; nothing was asked
     std::string Newest;      // the answer line, trimmed; empty when none came in time
+    // What the connection told (socket errors), in order; shown before the rest.
+    Notices Told;
 };
 
 // Asks the gateway for the newest version: connects unless a connection is

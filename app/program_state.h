@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "contacts/data_files.h"
-#include "contacts/recipient_lists.h"
 #include "messaging/editor_rules.h"
 #include "session/server_channel.h"
 #include "settings/app_settings.h"
 #include "settings/settings_store.h"
+#include "storage/data_files.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 

@@ -22,11 +22,11 @@
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
 #include "contacts/address_grid_model.h"
-#include "contacts/comma_text.h"
 #include "contacts/ui/tfrm_address.h"
 #include "contacts/ui/tfrm_edit_groups.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 
 using namespace corvane;
 using namespace corvane::bench;

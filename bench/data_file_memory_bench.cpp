@@ -24,7 +24,7 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "platform/ui/sorted_list_box.h"
 
 using namespace corvane;

@@ -7,8 +7,8 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 using namespace corvane;
 using namespace corvane::bench;

@@ -25,9 +25,9 @@
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
 #include "bench/support/raw_gateway_client.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 using namespace corvane;
 using namespace corvane::bench;

@@ -14,9 +14,9 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
-#include "contacts/data_files.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "storage/data_files.h"
 
 using namespace corvane;
 using namespace corvane::bench;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     ServerChannel channel([] { return LoginValues{}; });
     channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", server->Port()});
-    Require(channel.ConnectServer(), "no greeting from the simulator");
+    Require(channel.ConnectServer().Open(), "no greeting from the simulator");
     channel.SendLine("CREDIT");
 
     // One second of timeout gives up once more than one whole second has passed: two.

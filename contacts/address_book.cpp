@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "contacts/comma_text.h"
-#include "contacts/recipient_lists.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 

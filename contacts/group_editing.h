@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 

@@ -4,10 +4,10 @@
 // token never reaches date arithmetic as NaN, infinity or a date out of range.
 
 #include "account/message_log.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "fuzz/fuzz_check.h"
 #include "session/reply_parsing.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;

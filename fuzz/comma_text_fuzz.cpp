@@ -1,8 +1,8 @@
 // The comma text reader, on any line, and the writer's promise that every list of
 // fields it joins splits back into the same fields.
 
-#include "contacts/comma_text.h"
 #include "fuzz/fuzz_check.h"
+#include "storage/comma_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;

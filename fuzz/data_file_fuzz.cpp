@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "contacts/data_files.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ascii_text.h"
+#include "storage/data_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;

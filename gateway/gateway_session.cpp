@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "contacts/comma_text.h"
 #include "gateway/gateway_state.h"
 #include "platform/support.h"
+#include "storage/comma_text.h"
 
 namespace corvane::gateway {
 

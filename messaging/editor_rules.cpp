@@ -1,5 +1,7 @@
 #include "messaging/editor_rules.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 char FilterTypedCharacter(unsigned char code) {
@@ -20,6 +22,15 @@ std::string MessageCounterText(std::size_t n) {
     const std::size_t parts = (n + kPartLength - 1) / kPartLength;
     return std::to_string(n) + "/" + std::to_string(parts * kPartLength) + " : " +
            std::to_string(parts) + " messages";
+}
+
+std::string SignatureSuffix(const AppSettings& settings) {
+    return settings.Signature.empty() ? std::string() : " <" + settings.Signature + ">";
+}
+
+int MemoLimit(const std::string& signatureSuffix) {
+    const auto length = std::min<std::size_t>(signatureSuffix.size(), kMessageCharacters);
+    return kMessageCharacters - static_cast<int>(length);
 }
 
 }  // namespace corvane

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "settings/app_settings.h"
+
 namespace corvane {
 
 // A text up to this long goes as one SMS.
@@ -20,6 +22,13 @@ inline constexpr int kMessageCharacters = int(kMaxParts * kPartLength);
 // stroke. Only printable ASCII (and backspace) gets through; the pound sign becomes
 // a dollar sign and the backquote an apostrophe.
 char FilterTypedCharacter(unsigned char code);
+
+// " <Signature>", appended to every message, or empty for an empty signature.
+std::string SignatureSuffix(const AppSettings& settings);
+
+// The editor's length limit: the longest message less the signature suffix,
+// never below 0.
+int MemoLimit(const std::string& signatureSuffix);
 
 // "n/160" while the text fits one SMS, else "n/<parts*134> : <parts> messages".
 std::string MessageCounterText(std::size_t n);

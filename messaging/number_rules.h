@@ -1,7 +1,8 @@
 #pragma once
 
-// Bringing user input into the forms the gateway expects: numbers in international
-// digits form, and message text with the protocol's special characters escaped.
+// Bringing message text into the form the gateway expects: the protocol's special
+// characters escaped. Numbers are brought into form by NormaliseNumber
+// (storage/phone_number.h).
 
 #include <string>
 #include <string_view>
@@ -14,11 +15,6 @@ inline constexpr std::size_t kDestinationNumberLimit = 64;
 
 // Longest message text the gateway line carries after escaping.
 inline constexpr std::size_t kEscapedTextLimit = 2047;
-
-// A mobile number as people write it (spaces, "+", a trunk 0, a 00 prefix) in
-// international form: country code first, no "+", no spaces, no trunk zero. Only
-// the first 128 characters are looked at; nothing else is checked or removed.
-std::string NormaliseNumber(std::string_view number, std::string_view defaultCountryCode);
 
 // Replaces `"` by "$b", "$" by "$a" and ":" by "$c"; everything else is copied.
 // The result stops before the first character (or escape) that would take it past

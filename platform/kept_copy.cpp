@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 
 namespace corvane {
 
@@ -18,8 +17,8 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> KeepCopy(const std::string& path, const char* kind,
-                                    const std::string& what, const std::string& note = {}) {
+std::optional<KeptCopy> KeepCopy(const std::string& path, const char* kind,
+                                 const std::string& what, const std::string& note = {}) {
     const std::string stamp =
         CurrentClock().LocalNow().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
     const std::string base = path + "." + kind + "-" + stamp;
@@ -29,19 +28,18 @@ std::optional<std::string> KeepCopy(const std::string& path, const char* kind,
     if (!QFile::copy(QtPath(path), QtPath(copy)))
         return std::nullopt;
     QFile::setPermissions(QtPath(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    MessageBox(FileName(path) + what + copy + (note.empty() ? "" : "\r" + note),
-               kApplicationTitle);
-    return copy;
+    return KeptCopy{copy, {Notice::Shown::Box,
+                           FileName(path) + what + copy + (note.empty() ? "" : "\r" + note)}};
 }
 
 }  // namespace
 
-std::optional<std::string> KeepDamagedCopy(const std::string& path, const std::string& note) {
+std::optional<KeptCopy> KeepDamagedCopy(const std::string& path, const std::string& note) {
     return KeepCopy(path, "damaged", " could not be read in full. The original file was kept as ",
                     note);
 }
 
-std::optional<std::string> KeepOutsideCopy(const std::string& path) {
+std::optional<KeptCopy> KeepOutsideCopy(const std::string& path) {
     return KeepCopy(path, "outside",
                     " was changed by another program while you were editing it. That version "
                     "was kept as ");

@@ -65,8 +65,15 @@ LoadResult LoadDocument(const std::string& path, RegistryDocument& document) {
 }
 
 // Before a file not wholly understood is replaced, its original is kept beside it.
-bool MayReplace(const std::string& path, LoadResult loaded) {
-    return loaded != LoadResult::Damaged || KeepDamagedCopy(path).has_value();
+// The copy's notice is added to `told`.
+bool MayReplace(const std::string& path, LoadResult loaded, Notices& told) {
+    if (loaded != LoadResult::Damaged)
+        return true;
+    const std::optional<KeptCopy> kept = KeepDamagedCopy(path);
+    if (!kept)
+        return false;
+    told.push_back(kept->Told);
+    return true;
 }
 
 // Writes a new file beside the old one and renames it over it, so a failed write
@@ -114,13 +121,17 @@ bool Registry::OpenKey(const std::string& key, bool canCreate) {
         if (!canCreate)
             return false;
         document_.AddKey(*header);
-        if (!MayReplace(path_, loaded) || !SaveDocument(path_, document_)) {
+        if (!MayReplace(path_, loaded, told_) || !SaveDocument(path_, document_)) {
             document_ = {};
             return false;
         }
     }
     openKey_ = std::move(header);
     return true;
+}
+
+Notices Registry::TakeNotices() {
+    return std::exchange(told_, {});
 }
 
 void Registry::CloseKey() {
@@ -183,7 +194,7 @@ void Registry::Write(RegistryValue value) {
     if (loaded == LoadResult::Unreadable)
         throw WriteFailed(name);
     current.AddKey(*openKey_).SetValue(std::move(value));
-    if (!MayReplace(path_, loaded) || !SaveDocument(path_, current))
+    if (!MayReplace(path_, loaded, told_) || !SaveDocument(path_, current))
         throw WriteFailed(name);
     document_ = std::move(current);
 }

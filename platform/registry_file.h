@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/notice.h"
 #include "platform/registry_text.h"
 
 namespace corvane {
@@ -54,6 +55,10 @@ class Registry {
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteBinaryData(const std::string& name, const std::string& data);
 
+    // What the user is to be told about the file since the last call: a file not
+    // read in full is kept as a copy before it is first written over.
+    Notices TakeNotices();
+
   private:
     const RegistryValue& Find(const std::string& name, RegistryType type) const;
     void Write(RegistryValue value);
@@ -61,6 +66,7 @@ class Registry {
     std::string path_;
     std::optional<std::string> openKey_;  // the open key's header path
     RegistryDocument document_;           // the file as read when the key was opened
+    Notices told_;
 };
 
 }  // namespace corvane

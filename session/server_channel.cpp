@@ -10,7 +10,6 @@
 
 #include "platform/ascii_text.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/support.h"
 #include "session/reply_parsing.h"
 #include "session/socket_errors.h"
@@ -59,7 +58,7 @@ void ServerChannel::SetTarget(const SocketTarget& target) {
 
 bool ServerChannel::OpenSocket() {
     // Nothing received on an earlier connection belongs to this one.
-    ReceiveBuffer.clear();
+    receiveBuffer_.clear();
     if (target_.name.empty() || target_.port < 1 || target_.port > 65535)
         return false;
     const QString name = QString::fromLatin1(target_.name.data(), qsizetype(target_.name.size()));
@@ -75,31 +74,37 @@ bool ServerChannel::OpenSocket() {
     return true;
 }
 
-bool ServerChannel::ConnectServer() {
-    SocketFailed = false;
+SessionOutcome ServerChannel::Outcome(SessionFailure failure, Notices told) {
+    AddNotices(told, TakeNotices());
+    return {failure, std::move(told)};
+}
+
+SessionOutcome ServerChannel::ConnectServer() {
+    socketFailed_ = false;
     if (shutDown_)
-        return false;
+        return Outcome(SessionFailure::ShutDown, {});
     if (ClientSocket1->state() != QAbstractSocket::UnconnectedState)
-        return true;
+        return {SessionFailure::None, TakeNotices()};
     if (!OpenSocket()) {
-        MessageBox("Error Connecting to Server", kApplicationTitle);
-        SocketFailed = true;
+        pending_.push_back({Notice::Shown::Box, "Error Connecting to Server"});
+        socketFailed_ = true;
     }
     // No timeout of its own: the connect, error or disconnect event ends it.
-    while (!SocketConnected && !SocketFailed && !shutDown_ &&
+    while (!socketConnected_ && !socketFailed_ && !shutDown_ &&
            ClientSocket1->state() != QAbstractSocket::UnconnectedState) {
         BlockForEvents(CurrentClock(), -1);
     }
-    if (!SocketConnected) {
+    if (!socketConnected_) {
         CloseSocket();
-        return false;
+        return Outcome(shutDown_ ? SessionFailure::ShutDown : SessionFailure::NoConnection, {});
     }
-    if (ReadReplyCode(kLoginTimeout) == kGreetingCode)
-        return true;
-    // A server that refused the session, or never said who it is, gets nothing
-    // more on this connection: whoever connects next starts afresh and is greeted.
-    CloseSocket();
-    return false;
+    if (ReadReplyCode(kLoginTimeout) != kGreetingCode) {
+        // A server that refused the session, or never said who it is, gets nothing
+        // more on this connection: whoever connects next starts afresh and is greeted.
+        CloseSocket();
+        return Outcome(shutDown_ ? SessionFailure::ShutDown : SessionFailure::NoGreeting, {});
+    }
+    return {SessionFailure::None, TakeNotices()};
 }
 
 void ServerChannel::SendText(std::string_view text) {
@@ -122,6 +127,20 @@ void ServerChannel::SendText(std::string_view text) {
 
 void ServerChannel::SendLine(std::string_view text) {
     SendText(ReplaceLineBreaks(text) + "\r\n");
+}
+
+void ServerChannel::Quit() {
+    if (socketConnected_)
+        SendLine("QUIT");
+    CloseSocket();
+}
+
+QAbstractSocket::SocketState ServerChannel::SocketState() const {
+    return ClientSocket1->state();
+}
+
+Notices ServerChannel::TakeNotices() {
+    return std::exchange(pending_, {});
 }
 
 void ServerChannel::CloseSocket() {
@@ -178,12 +197,12 @@ int ServerChannel::WaitForText(std::string_view text, int seconds) {
         const std::int64_t elapsed = now - start;
         if (elapsed / 1000 > seconds || shutDown_)
             return 0;
-        const std::size_t position = ReceiveBuffer.find(text);
+        const std::size_t position = receiveBuffer_.find(text);
         if (position != std::string::npos)
             return int(std::min<std::size_t>(position + 1, INT_MAX));
         // The connection is gone: nothing more can arrive, so waiting on would
         // only hold the user up.
-        if (!SocketConnected && ClientSocket1->state() == QAbstractSocket::UnconnectedState)
+        if (!socketConnected_ && ClientSocket1->state() == QAbstractSocket::UnconnectedState)
             return 0;
         // Wake at the next whole second of the wait, where the timeout may fall. A
         // clock that stood still while a whole timer ran only moves when told to,
@@ -200,11 +219,24 @@ std::string ServerChannel::ReadReplyLine(int seconds) {
     const int position = WaitForText("\n", seconds);
     std::string line;
     if (position > 0) {
-        line = TrimReplyLine(std::string_view(ReceiveBuffer).substr(0, std::size_t(position)));
-        ReceiveBuffer.erase(0, std::size_t(position));
+        line = TrimReplyLine(std::string_view(receiveBuffer_).substr(0, std::size_t(position)));
+        receiveBuffer_.erase(0, std::size_t(position));
     }
-    LastReply = line;
+    lastReply_ = line;
     return line;
+}
+
+std::string ServerChannel::ReadReplyWhileConnected(int seconds) {
+    if (!socketConnected_ && receiveBuffer_.find('\n') == std::string::npos) {
+        lastReply_.clear();
+        return {};
+    }
+    return ReadReplyLine(seconds);
+}
+
+bool ServerChannel::HasUnreadLines() {
+    QCoreApplication::processEvents();
+    return receiveBuffer_.find('\n') != std::string::npos;
 }
 
 int ServerChannel::ReadReplyCode(int seconds) {
@@ -215,8 +247,8 @@ int ServerChannel::ReadReplyCode(int seconds) {
 // Login
 
 void ServerChannel::StoreSessionKey(const std::string& key) {
-    SessionKey.fill('\0');
-    std::copy_n(key.begin(), std::min(key.size(), SessionKey.size()), SessionKey.begin());
+    sessionKey_.fill('\0');
+    std::copy_n(key.begin(), std::min(key.size(), sessionKey_.size()), sessionKey_.begin());
 }
 
 bool ServerChannel::KeyCutsPassword(const std::string& password) const {
@@ -234,24 +266,26 @@ void ServerChannel::RequestSessionKey(const std::string& password) {
         SendLine("CRYP");
         if (ReadReplyCode(kLoginTimeout) != kKeyCode)
             return;
-        StoreSessionKey(ExtractSessionKey(LastReply));
+        StoreSessionKey(ExtractSessionKey(lastReply_));
         if (SessionKeyEmpty() || !KeyCutsPassword(password))
             return;
     }
 }
 
-bool ServerChannel::OpenSession() {
+SessionOutcome ServerChannel::OpenSession() {
     // A close by the server that has already come in must count before the
     // connection is taken for another command.
     QCoreApplication::processEvents();
-    if (SocketConnected && LoggedIn)
-        return true;
-    ReceiveBuffer.clear();
-    if (!ConnectServer()) {
+    if (socketConnected_ && loggedIn_)
+        return {SessionFailure::None, TakeNotices()};
+    receiveBuffer_.clear();
+    SessionOutcome connected = ConnectServer();
+    if (!connected.Open()) {
         if (!shutDown_)
-            MessageBox("Can't open connection to the server", kApplicationTitle);
-        return false;
+            connected.Told.push_back({Notice::Shown::Box, "Can't open connection to the server"});
+        return connected;
     }
+    Notices told = std::move(connected.Told);
     const LoginValues login = login_();
     int login_code = 0;
     for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
@@ -270,61 +304,65 @@ bool ServerChannel::OpenSession() {
             }
             SendLine(line);
             if (ReadReplyCode(kLoginTimeout) == kLoggedInCode) {
-                LoggedIn = true;
-                return true;
+                loggedIn_ = true;
+                return Outcome(SessionFailure::None, std::move(told));
             }
         } else if (login_code == kNoPasswordCode) {
-            return true;
+            return Outcome(SessionFailure::None, std::move(told));
         }
     }
-    if (login_code != 0 && !shutDown_)
-        MessageBox(LastReply, kApplicationTitle);
-    return false;
+    if (shutDown_)
+        return Outcome(SessionFailure::ShutDown, std::move(told));
+    if (login_code == 0)
+        return Outcome(SessionFailure::NoAnswer, std::move(told));
+    AddNotices(told, TakeNotices());
+    told.push_back({Notice::Shown::Box, lastReply_});
+    return {SessionFailure::Refused, std::move(told)};
 }
 
 // ---------------------------------------------------------------------------
 // Socket events
 
 void ServerChannel::ClientSocket1Connect() {
-    SocketConnected = true;
+    socketConnected_ = true;
 }
 
 void ServerChannel::ClientSocket1Read() {
     const QByteArray data = ClientSocket1->readAll();
-    ReceiveBuffer.append(data.constData(), std::size_t(data.size()));
-    if (ReceiveBuffer.size() > kMaxUnread)
+    receiveBuffer_.append(data.constData(), std::size_t(data.size()));
+    if (receiveBuffer_.size() > kMaxUnread)
         DropBrokenConnection();
 }
 
 void ServerChannel::DropBrokenConnection() {
     // This much unread text is no reply: the server is broken. The complete lines
     // within the limit stay readable; nothing more is taken from it.
-    ReceiveBuffer.resize(kMaxUnread);
-    KeepCompleteLines(ReceiveBuffer);
+    receiveBuffer_.resize(kMaxUnread);
+    KeepCompleteLines(receiveBuffer_);
     ClientSocket1->abort();
 }
 
 void ServerChannel::ClientSocket1Disconnect() {
     if (closing_) {
-        ReceiveBuffer.clear();
+        receiveBuffer_.clear();
     } else {
         // The server closed the connection. Replies it sent just before stay readable:
         // an accepted message must not turn into a lost answer because the close
         // came in the same moment. Only complete lines are kept.
         if (ClientSocket1->isReadable() && ClientSocket1->bytesAvailable() > 0) {
             const QByteArray data = ClientSocket1->readAll();
-            ReceiveBuffer.append(data.constData(), std::size_t(data.size()));
+            receiveBuffer_.append(data.constData(), std::size_t(data.size()));
         }
-        KeepCompleteLines(ReceiveBuffer);
+        KeepCompleteLines(receiveBuffer_);
     }
-    SessionKey.fill('\0');
-    LoggedIn = false;
-    SocketConnected = false;
+    sessionKey_.fill('\0');
+    loggedIn_ = false;
+    socketConnected_ = false;
 }
 
 void ServerChannel::ClientSocket1Error(QAbstractSocket::SocketError error) {
     SocketPhase phase = SocketPhase::Idle;
-    if (!SocketConnected) {
+    if (!socketConnected_) {
         phase = SocketPhase::Connecting;
     } else if (ClientSocket1->state() == QAbstractSocket::ClosingState) {
         phase = SocketPhase::Closing;
@@ -335,8 +373,8 @@ void ServerChannel::ClientSocket1Error(QAbstractSocket::SocketError error) {
     if (kind == SocketErrorKind::PeerClosed)
         return;  // the disconnect event follows
     if (const char* message = SocketErrorMessage(kind))
-        ShowMessage(message);
-    SocketFailed = true;
+        pending_.push_back({Notice::Shown::Simple, message});
+    socketFailed_ = true;
 }
 
 }  // namespace corvane

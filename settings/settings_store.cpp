@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "messaging/editor_rules.h"
-#include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_file.h"
 #include "platform/support.h"
@@ -40,9 +38,10 @@ std::string ReadScrambledValue(const Registry& registry, const std::string& name
     return bytes.substr(0, bytes.find('\0'));
 }
 
-void RecordDataFolder(const std::string& registryPath, const std::string& folder) {
-    WithRegistryKey(registryPath, kSettingsKey,
-                    [&](Registry& registry) { registry.WriteString("DBName", folder); });
+void RecordDataFolder(const std::string& registryPath, const std::string& folder, Notices& told) {
+    WithRegistryKey(
+        registryPath, kSettingsKey,
+        [&](Registry& registry) { registry.WriteString("DBName", folder); }, told);
 }
 
 void ReadIniDefaults(AppSettings& settings, const SettingsEnvironment& env) {
@@ -53,26 +52,36 @@ void ReadIniDefaults(AppSettings& settings, const SettingsEnvironment& env) {
         ini.ReadString(kIniSection, "DefaultCountryCode", kDefaultCountryCode);
 }
 
-void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, bool firstRun) {
+void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, bool firstRun,
+                        Notices& told) {
     Registry registry(registryPath);
     bool haveCountryCode = false;
-    if (registry.OpenKey(kSettingsKey, true)) {
+    const bool opened = registry.OpenKey(kSettingsKey, true);
+    AddNotices(told, registry.TakeNotices());
+    if (opened) {
         const Registry& r = registry;
-        ReadValue(r, "ServerIPAddress",
-                  [&] { settings.ServerIPAddress = r.ReadString("ServerIPAddress"); });
-        ReadValue(r, "ServerIPPort",
-                  [&] { settings.ServerIPPort = r.ReadInteger("ServerIPPort"); });
-        ReadValue(r, "Signature", [&] { settings.Signature = r.ReadString("Signature"); });
-        ReadValue(r, "DBName", [&] { settings.DataFolder = r.ReadString("DBName"); });
-        ReadValue(r, "SenderNumber",
-                  [&] { settings.SenderNumber = ReadScrambledValue(r, "SenderNumber"); });
-        ReadValue(r, "ServerLoginName",
-                  [&] { settings.ServerLoginName = r.ReadString("ServerLoginName"); });
-        ReadValue(r, "ServerPassword",
-                  [&] { settings.ServerPassword = ReadScrambledValue(r, "ServerPassword"); });
-        haveCountryCode = ReadValue(r, "DefaultCountryCode", [&] {
-            settings.DefaultCountryCode = r.ReadString("DefaultCountryCode");
-        });
+        ReadValue(
+            r, "ServerIPAddress",
+            [&] { settings.ServerIPAddress = r.ReadString("ServerIPAddress"); }, told);
+        ReadValue(
+            r, "ServerIPPort", [&] { settings.ServerIPPort = r.ReadInteger("ServerIPPort"); },
+            told);
+        ReadValue(
+            r, "Signature", [&] { settings.Signature = r.ReadString("Signature"); }, told);
+        ReadValue(
+            r, "DBName", [&] { settings.DataFolder = r.ReadString("DBName"); }, told);
+        ReadValue(
+            r, "SenderNumber",
+            [&] { settings.SenderNumber = ReadScrambledValue(r, "SenderNumber"); }, told);
+        ReadValue(
+            r, "ServerLoginName",
+            [&] { settings.ServerLoginName = r.ReadString("ServerLoginName"); }, told);
+        ReadValue(
+            r, "ServerPassword",
+            [&] { settings.ServerPassword = ReadScrambledValue(r, "ServerPassword"); }, told);
+        haveCountryCode = ReadValue(
+            r, "DefaultCountryCode",
+            [&] { settings.DefaultCountryCode = r.ReadString("DefaultCountryCode"); }, told);
         registry.CloseKey();
     }
     // On the first run the INI file's country code stands until the setup dialog
@@ -117,7 +126,8 @@ std::string FirstRunIniPath(const SettingsEnvironment& env) {
     return {};
 }
 
-bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
+SettingsLoad LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
+    SettingsLoad outcome;
     // The desktop's own data home, made private as the base directory rules
     // ask, rather than a visible folder in the home folder.
     if (env.makeDataHome && !env.dataHome.empty())
@@ -130,20 +140,12 @@ bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env) {
         // A folder that cannot be made is not reported here: the data files
         // report their own failures when they are written.
         MakePrivateFolders(dataFolder);
-        RecordDataFolder(env.registryPath, dataFolder);
+        RecordDataFolder(env.registryPath, dataFolder, outcome.Told);
         ReadIniDefaults(settings, env);
     }
-    ReadRegistryValues(settings, env.registryPath, firstRun);
-    return firstRun;
-}
-
-std::string SignatureSuffix(const AppSettings& settings) {
-    return settings.Signature.empty() ? std::string() : " <" + settings.Signature + ">";
-}
-
-int MemoLimit(const std::string& signatureSuffix) {
-    const auto length = std::min<std::size_t>(signatureSuffix.size(), kMessageCharacters);
-    return kMessageCharacters - static_cast<int>(length);
+    ReadRegistryValues(settings, env.registryPath, firstRun, outcome.Told);
+    outcome.FirstRun = firstRun;
+    return outcome;
 }
 
 SocketTarget ApplySettingsToSocket(const AppSettings& settings) {
@@ -160,21 +162,29 @@ void WriteScrambledValue(Registry& registry, const std::string& name, const std:
     registry.WriteBinaryData(name, bytes);
 }
 
-bool SaveSettings(const AppSettings& settings, const std::string& registryPath) {
-    return WithRegistryKey(registryPath, kSettingsKey, [&](Registry& registry) {
-        registry.WriteString("ServerIPAddress", settings.ServerIPAddress);
-        registry.WriteInteger("ServerIPPort", settings.ServerIPPort);
-        registry.WriteString("Signature", settings.Signature);
-        registry.WriteString("ServerLoginName", settings.ServerLoginName);
-        WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
-        registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
-    });
+SettingsSave SaveSettings(const AppSettings& settings, const std::string& registryPath) {
+    SettingsSave outcome;
+    outcome.Saved = WithRegistryKey(
+        registryPath, kSettingsKey,
+        [&](Registry& registry) {
+            registry.WriteString("ServerIPAddress", settings.ServerIPAddress);
+            registry.WriteInteger("ServerIPPort", settings.ServerIPPort);
+            registry.WriteString("Signature", settings.Signature);
+            registry.WriteString("ServerLoginName", settings.ServerLoginName);
+            WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
+            registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
+        },
+        outcome.Told);
+    return outcome;
 }
 
-bool SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath) {
-    return WithRegistryKey(registryPath, kSettingsKey, [&](Registry& registry) {
-        WriteScrambledValue(registry, "SenderNumber", senderNumber);
-    });
+SettingsSave SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath) {
+    SettingsSave outcome;
+    outcome.Saved = WithRegistryKey(
+        registryPath, kSettingsKey,
+        [&](Registry& registry) { WriteScrambledValue(registry, "SenderNumber", senderNumber); },
+        outcome.Told);
+    return outcome;
 }
 
 }  // namespace corvane

@@ -2,13 +2,14 @@
 
 // Loading the user's settings at start: where the data folder is, the first-run
 // defaults from the INI file beside the program, and the values kept in the
-// registry; and the values derived from the settings.
+// registry; and the server the settings name.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/notice.h"
 #include "platform/socket_target.h"
 #include "settings/app_settings.h"
 
@@ -48,19 +49,26 @@ std::string DataFolderDefault(const SettingsEnvironment& env);
 // empty when there is none.
 std::string FirstRunIniPath(const SettingsEnvironment& env);
 
-// Fills `settings` and returns FirstRun: true when no folder was found at
-// DataFolderDefault, which is then created, recorded as "DBName" and seeded from
-// the INI file (FirstRunIniPath). A missing default data home is made first. A registry value that
-// cannot be read is shown in the exception box and keeps its previous contents; the load goes on
+struct SettingsLoad {
+    // No folder was found at DataFolderDefault: it was created, recorded as
+    // "DBName" and seeded from the INI file (FirstRunIniPath).
+    bool FirstRun = false;
+    // What the window shows, in order: a settings file kept as a copy, each
+    // value that could not be read (the exception box's text).
+    Notices Told;
+};
+
+// Fills `settings`. A missing default data home is made first. A registry value
+// that cannot be read is told and keeps its previous contents; the load goes on
 // with the next value.
-bool LoadSettings(AppSettings& settings, const SettingsEnvironment& env);
+SettingsLoad LoadSettings(AppSettings& settings, const SettingsEnvironment& env);
 
-// " <Signature>", or empty for an empty signature.
-std::string SignatureSuffix(const AppSettings& settings);
-
-// The editor's length limit: the longest message less the signature suffix,
-// never below 0.
-int MemoLimit(const std::string& signatureSuffix);
+struct [[nodiscard]] SettingsSave {
+    bool Saved = false;
+    // What the window shows, in order: a settings file kept as a copy, the value
+    // that could not be written (the exception box's text).
+    Notices Told;
+};
 
 // A ServerIPAddress of digits and dots only (or empty) is a numeric address,
 // anything else a host name to resolve; the port is ServerIPPort.
@@ -68,13 +76,13 @@ SocketTarget ApplySettingsToSocket(const AppSettings& settings);
 
 // The setup dialog's writer: stores the server address, port, signature, login
 // name, password (scrambled) and country code under the settings key, in that
-// order. A value that cannot be written is shown in the exception box and ends
-// the writing; false then.
-bool SaveSettings(const AppSettings& settings, const std::string& registryPath);
+// order. A value that cannot be written is told and ends the writing; not Saved
+// then.
+SettingsSave SaveSettings(const AppSettings& settings, const std::string& registryPath);
 
-// The sender number dialog's writer: "SenderNumber", scrambled. False after
-// showing the error when it cannot be written.
-bool SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath);
+// The sender number dialog's writer: "SenderNumber", scrambled. Not Saved, with
+// the error told, when it cannot be written.
+SettingsSave SaveSenderNumber(const std::string& senderNumber, const std::string& registryPath);
 
 // Stores `text` scrambled with TRIGOLDEX as binary data of the text's length,
 // under the key open in `registry`. Throws RegistryError when it cannot be saved.

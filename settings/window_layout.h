@@ -5,28 +5,31 @@
 // ("WINDOW", "WINLOG", "WINADDBOOK"): integer values "Top", "Left", "Width",
 // "Height" and "COL0", "COL1", ... Each call opens the key with creation allowed,
 // so the key exists after the first call even when nothing is stored. A value of
-// another type is shown in the exception box; the other values are still taken.
+// another type is told as the exception box's text; the other values are still
+// taken. Each call returns what the window shows, in order.
 
 #include <string>
 #include <vector>
 
+#include "platform/notice.h"
 #include "platform/window_geometry.h"
 
 namespace corvane {
 
 // Sets the fields of `geometry` whose values are stored; the others stay.
-void RestoreWindowLayout(const std::string& registryPath, const std::string& windowKey,
-                         WindowGeometry& geometry);
+[[nodiscard]] Notices RestoreWindowLayout(const std::string& registryPath,
+                                          const std::string& windowKey, WindowGeometry& geometry);
 // Stores "Top", "Left", "Width", "Height", in that order.
-void SaveWindowLayout(const std::string& registryPath, const std::string& windowKey,
-                      const WindowGeometry& geometry);
+[[nodiscard]] Notices SaveWindowLayout(const std::string& registryPath,
+                                       const std::string& windowKey,
+                                       const WindowGeometry& geometry);
 
 // Sets each width of `widths` (one per grid column) whose "COL<i>" value is
 // stored; values for columns beyond the count are not read.
-void RestoreGridColumns(const std::string& registryPath, const std::string& windowKey,
-                        std::vector<int>& widths);
+[[nodiscard]] Notices RestoreGridColumns(const std::string& registryPath,
+                                         const std::string& windowKey, std::vector<int>& widths);
 // Stores "COL<i>" for each column.
-void SaveGridColumns(const std::string& registryPath, const std::string& windowKey,
-                     const std::vector<int>& widths);
+[[nodiscard]] Notices SaveGridColumns(const std::string& registryPath, const std::string& windowKey,
+                                      const std::vector<int>& widths);
 
 }  // namespace corvane

@@ -19,6 +19,7 @@
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -44,11 +45,11 @@ class AccountQueryTest : public ::testing::Test {
                     time.clock.Advance(1000);
             },
             5);
-        const QueryOutcome outcome = RunAccountQuery(net.channel, query);
+        const QueryOutcome outcome = test::Shown(RunAccountQuery(net.channel, query));
         // QUIT goes out just before the close; let it arrive.
         test::RunUntil([&] { return net.server.OpenConnections() == 0; });
         commands = net.server.ReceivedCommands();
-        EXPECT_FALSE(net.channel.SocketConnected);
+        EXPECT_FALSE(net.channel.IsConnected());
         return outcome;
     }
 
@@ -95,9 +96,9 @@ TEST_F(AccountQueryTest, ALineOfAnotherCodeIsTheAnswer) {
 
 TEST_F(AccountQueryTest, TheSimulatorsOwnAnswers) {
     GatewayAndChannel net;
-    const QueryOutcome credit = RunAccountQuery(net.channel, kCreditQuery);
+    const QueryOutcome credit = test::Shown(RunAccountQuery(net.channel, kCreditQuery));
     EXPECT_EQ(credit.Values, (Values{" 100", " 0", " none", " none"}));
-    const QueryOutcome usage = RunAccountQuery(net.channel, kUsageQuery);
+    const QueryOutcome usage = test::Shown(RunAccountQuery(net.channel, kUsageQuery));
     EXPECT_EQ(usage.Values, (Values{" 0", " 0", " 0", " 0"}));
     EXPECT_EQ(net.server.ConnectionsAccepted(), 2);
 }
@@ -142,7 +143,7 @@ TEST_F(AccountMenuTest, UsageFillsTheDialogAndShowsIt) {
     EXPECT_EQ(modal.Shown(), Texts{"Corvane Usage"});
     EXPECT_TRUE(
         test::RunUntil([&] { return program.Server().ReceivedCommands().back() == "QUIT"; }));
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
 }
 
 TEST_F(AccountMenuTest, UsageShowsXxxxxUntilFirstFilled) {

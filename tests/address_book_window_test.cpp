@@ -21,6 +21,7 @@
 #include "contacts/ui/tfrm_address.h"
 #include "contacts/ui/tfrm_edit_entry.h"
 #include "platform/registry_file.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
@@ -415,7 +416,7 @@ TEST_F(AddressBookWindowTest, FailedSaveIsReportedAndLosesNothing) {
     Start({"Ann,1"});
     ProgramState& state = program.Form().State();
     // A data folder that cannot be written to: a path through a file.
-    state.AppSettings.DataFolder = program.DataFolder() + "/Addbook.dat";
+    state.AddressList.SetFolder(program.DataFolder() + "/Addbook.dat");
     OpenAddressBook([&](TfrmAddress& book) {
         TypeIntoEditor("Bob", "2");
         QTest::mouseClick(book.btnNew, Qt::LeftButton);
@@ -427,7 +428,7 @@ TEST_F(AddressBookWindowTest, FailedSaveIsReportedAndLosesNothing) {
     EXPECT_EQ(AddressFile(), "Ann,1\r\n");
     EXPECT_EQ(state.AddressList.Entries(), (Lines{"Ann,1", "Bob,2"}));
 
-    state.AppSettings.DataFolder = program.DataFolder();
+    state.AddressList.SetFolder(program.DataFolder());
     OpenAddressBook([](TfrmAddress& book) { book.close(); });
     EXPECT_EQ(AddressFile(), "Ann,1\r\nBob,2\r\n");
 }
@@ -468,7 +469,7 @@ TEST_F(AddressBookWindowTest, LayoutIsKeptUnderItsOwnKeyAndBroughtBackOnScreen) 
         book.close();
     });
     WindowGeometry saved{};
-    RestoreWindowLayout(registryPath, "WINADDBOOK", saved);
+    ShowNotices(RestoreWindowLayout(registryPath, "WINADDBOOK", saved));
     EXPECT_EQ(saved, (WindowGeometry{50, 40, 600, 300}));
     OpenAddressBook([](TfrmAddress& book) {
         EXPECT_EQ(GeometryOf(book), (WindowGeometry{50, 40, 600, 300}));
@@ -476,7 +477,7 @@ TEST_F(AddressBookWindowTest, LayoutIsKeptUnderItsOwnKeyAndBroughtBackOnScreen) 
     });
 
     // Stored for a screen that is no longer there.
-    SaveWindowLayout(registryPath, "WINADDBOOK", {-4000, 9000, 600, 300});
+    ShowNotices(SaveWindowLayout(registryPath, "WINADDBOOK", {-4000, 9000, 600, 300}));
     OpenAddressBook([](TfrmAddress& book) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(screen.contains(book.frameGeometry().topLeft()));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 namespace {

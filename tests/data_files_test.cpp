@@ -1,4 +1,4 @@
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(DataFiles, FolderNamesAreTheFileSystemsOwnBytes) {
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     DataList saved(kAddressFileName);
     saved.Append("Ann,447700900001");
-    SaveDataFile(saved, folder);
+    test::SaveShown(saved, folder);
     EXPECT_TRUE(std::filesystem::exists(folder + "/Addbook.dat"));
 
     DataList loaded(kAddressFileName);
@@ -156,7 +157,7 @@ TEST_F(DataFiles, SaveWritesEveryEntryWithCrLf) {
         "1042,\"05 May 2008 14:03:09\",QUEUED,,\"Front Desk\",\"Meeting moved to 3pm\"", "",
         "caf\xE9"};
     list.Assign(entries);
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(entries));
     EXPECT_EQ(list.Entries(), entries);
 
@@ -167,14 +168,14 @@ TEST_F(DataFiles, SaveWritesEveryEntryWithCrLf) {
 
 TEST_F(DataFiles, EmptyListGivesAnEmptyFile) {
     DataList list(kGroupFileName);
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     ASSERT_TRUE(QFile::exists(QString::fromStdString(PathOf(list))));
     EXPECT_EQ(ReadFileBytes(PathOf(list)), "");
 
     list.Assign({"Team,Ann"});
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     list.Clear();
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), "");
 }
 
@@ -182,7 +183,7 @@ TEST_F(DataFiles, FileWithOtherLineEndsIsWrittenBackWithCrLf) {
     DataList list(kAddressFileName);
     WriteRaw(PathOf(list), "\"Front Desk\",447700900123\nStores,441632960000\r");
     LoadDataFile(list, Folder());
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)),
               "\"Front Desk\",447700900123\r\nStores,441632960000\r\n");
 }
@@ -191,7 +192,7 @@ TEST_F(DataFiles, EntryHoldingANulIsWrittenUpToIt) {
     // Written whole, the NUL would end the text on the next load and lose every later entry.
     DataList list(kLogFileName);
     list.Assign({std::string("a\0b", 3), "after"});
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), "a\r\nafter\r\n");
     DataList reread(kLogFileName);
     LoadDataFile(reread, Folder());
@@ -203,11 +204,11 @@ TEST_F(DataFiles, EntryHoldingLineBreaksIsWrittenOnOneLine) {
     // split the entry into two lines of the file.
     DataList list(kLogFileName);
     list.Assign({"1,a", "2,\"x\",07700\n900123,Hi", "3,a\r\nb\rc", "4,d"});
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), "1,a\r\n2,\"x\",07700 900123,Hi\r\n3,a b c\r\n4,d\r\n");
     EXPECT_EQ(DataFileText(list.Entries()), ReadFileBytes(PathOf(list)));
     list.Append("5,e\nf");
-    SaveDataFile(list, Folder());  // the append path too
+    test::SaveShown(list, Folder());  // the append path too
     DataList reread(kLogFileName);
     LoadDataFile(reread, Folder());
     EXPECT_EQ(reread.Count(), 5u);
@@ -228,7 +229,7 @@ TEST_F(DataFiles, DamagedLineIsSetAsideAndKeptInACopyBeforeTheFileIsRewritten) {
     EXPECT_TRUE(boxes.Take().empty());  // nothing is said until something would be lost
 
     list.Append("5,fifth");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     const std::vector<std::string> shown = boxes.TakeTexts();
     ASSERT_EQ(shown.size(), 1u);
     const std::string prefix = "Log.dat could not be read in full. The original file was kept as ";
@@ -245,7 +246,7 @@ TEST_F(DataFiles, DamagedLineIsSetAsideAndKeptInACopyBeforeTheFileIsRewritten) {
 
     // Once kept, later saves say nothing more.
     list.Append("6,sixth");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_TRUE(boxes.Take().empty());
 }
 
@@ -276,7 +277,7 @@ TEST_F(DataFiles, LinesLongerThanAnEntryCanBeAreSetAside) {
         EXPECT_EQ(list.Count(), expected.size());
         EXPECT_TRUE(list.Entries() == expected);
 
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
         EXPECT_EQ(boxes.Take().size(), c.loads ? 0u : 1u);
         EXPECT_TRUE(ReadFileBytes(PathOf(list)) == Expected(expected));
         for (const QString& name : FolderContents())
@@ -309,13 +310,13 @@ TEST_F(DataFiles, FilesAreReadableByTheUserAlone) {
     const mode_t previousMask = ::umask(022);
     DataList list(kAddressFileName);
     list.Append("Ann,1");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(StatOf(PathOf(list)).st_mode & 0777, 0600u);
 
     // A file someone left open to all is narrowed on the next rewrite.
     EXPECT_EQ(::chmod(PathOf(list).c_str(), 0666), 0);
     list.Set(0, "Ann,2");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(StatOf(PathOf(list)).st_mode & 0777, 0600u);
     ::umask(previousMask);
 }
@@ -327,7 +328,7 @@ TEST_F(DataFiles, SaveIntoAFolderThatIsAFileShowsTheErrorAndKeepsTheList) {
     list.Assign({"1,a", "2,b"});
 
     test::BoxRecorder boxes;
-    SaveDataFile(list, notAFolder);
+    test::SaveShown(list, notAFolder);
     const std::string description = TakeWriteError(boxes);
     EXPECT_FALSE(description.empty());
     EXPECT_EQ(list.Entries(), (Entries{"1,a", "2,b"}));
@@ -338,7 +339,7 @@ TEST_F(DataFiles, SaveIntoAMissingFolderShowsTheError) {
     DataList list(kGroupFileName);
     list.Append("Team,Ann");
     test::BoxRecorder boxes;
-    SaveDataFile(list, Folder() + "/missing");
+    test::SaveShown(list, Folder() + "/missing");
     EXPECT_FALSE(TakeWriteError(boxes).empty());
     EXPECT_EQ(list.Entries(), Entries{"Team,Ann"});
 }
@@ -346,7 +347,7 @@ TEST_F(DataFiles, SaveIntoAMissingFolderShowsTheError) {
 TEST_F(DataFiles, FailedRewriteLeavesThePreviousFileWhole) {
     DataList list(kAddressFileName);
     list.Assign({"Ann,1", "Bob,2"});
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     const std::string before = ReadFileBytes(PathOf(list));
 
     // The new content cannot be written in full: the write stops part way.
@@ -355,7 +356,7 @@ TEST_F(DataFiles, FailedRewriteLeavesThePreviousFileWhole) {
     {
         test::BoxRecorder boxes;
         test::FileSizeLimit limit(1024);
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
         const std::string description = TakeWriteError(boxes);
         EXPECT_NE(description.find("large"), std::string::npos) << description;
     }
@@ -363,21 +364,21 @@ TEST_F(DataFiles, FailedRewriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(list.Entries(), changed);
     EXPECT_EQ(FolderContents(), QStringList{"Addbook.dat"});  // no temporary left behind
 
-    SaveDataFile(list, Folder());  // the data stayed in memory for the next save
+    test::SaveShown(list, Folder());  // the data stayed in memory for the next save
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(changed));
 }
 
 TEST_F(DataFiles, AppendedEntriesAreAddedToTheFileInPlace) {
     DataList list(kLogFileName);
     list.Assign({"1,first", "2,second"});
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     const ino_t inode = StatOf(PathOf(list)).st_ino;
 
     list.Append("3,third");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     list.Append("4,\"fourth one\"");
     list.Append("");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
 
     // Same file, grown: appended, not replaced by a rewrite.
     EXPECT_EQ(StatOf(PathOf(list)).st_ino, inode);
@@ -401,12 +402,12 @@ TEST_F(DataFiles, ChangesOtherThanAppendingRewriteTheFile) {
     for (const Case& c : cases) {
         DataList list(kLogFileName);
         list.Assign({"1,first", "2,second"});
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
         const ino_t inode = StatOf(PathOf(list)).st_ino;
 
         c.change(list, Folder());
         list.Append("3,third");
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
         EXPECT_NE(StatOf(PathOf(list)).st_ino, inode) << c.name;
         EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries())) << c.name;
     }
@@ -433,7 +434,7 @@ TEST_F(DataFiles, AfterLoadingOnlyAFileInTheSavedFormIsAppendedTo) {
 
         LoadDataFile(list, Folder());
         list.Append("3,third");
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
         EXPECT_EQ(StatOf(PathOf(list)).st_ino == inode, c.appended) << c.name;
         EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries())) << c.name;
     }
@@ -446,7 +447,7 @@ TEST_F(DataFiles, LoadedFileOthersCanReadIsMadePrivateByTheFirstSave) {
 
     LoadDataFile(list, Folder());
     list.Append("2,second");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(StatOf(PathOf(list)).st_mode & 0777, 0600u);
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries()));
 }
@@ -456,13 +457,13 @@ TEST_F(DataFiles, FileChangedBySomeoneElseIsRewritten) {
     list.Assign({"1,first", "2,second"});
 
     // Grown by another program.
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     {
         std::ofstream out(PathOf(list), std::ios::binary | std::ios::app);
         out << "9,theirs\r\n";
     }
     list.Append("3,third");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries()));
 
     // Replaced by a file of exactly the same size.
@@ -472,39 +473,39 @@ TEST_F(DataFiles, FileChangedBySomeoneElseIsRewritten) {
     WriteRaw(Folder() + "/other", theirs);
     ASSERT_EQ(::rename((Folder() + "/other").c_str(), PathOf(list).c_str()), 0);
     list.Append("4,fourth");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries()));
 
     // Deleted: the next save writes the whole list again.
     ASSERT_EQ(::unlink(PathOf(list).c_str()), 0);
     list.Append("5,fifth");
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries()));
 
     // Saved to another folder (the data folder was changed in the setup).
     QTemporaryDir other;
     list.Append("6,sixth");
-    SaveDataFile(list, other.path().toStdString());
+    test::SaveShown(list, other.path().toStdString());
     EXPECT_EQ(ReadFileBytes(other.path().toStdString() + "/Log.dat"), Expected(list.Entries()));
 }
 
 TEST_F(DataFiles, FailedAppendLeavesNoHalfLineAndFallsBackToARewrite) {
     DataList list(kLogFileName);
     list.Assign({"1,first", "2,second"});
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     const std::string before = ReadFileBytes(PathOf(list));
 
     list.Append("3," + std::string(4000, 'x'));
     {
         test::BoxRecorder boxes;
         test::FileSizeLimit limit(before.size() + 100);
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
         EXPECT_FALSE(TakeWriteError(boxes).empty());
     }
     EXPECT_EQ(ReadFileBytes(PathOf(list)), before);
     EXPECT_EQ(FolderContents(), QStringList{"Log.dat"});
 
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries()));
 }
 
@@ -518,12 +519,12 @@ TEST_F(DataFiles, LongLogIsNotRewrittenForEveryMessage) {
     }
     DataList list(kLogFileName);
     list.Assign(entries);
-    SaveDataFile(list, Folder());
+    test::SaveShown(list, Folder());
     const ino_t inode = StatOf(PathOf(list)).st_ino;
 
     for (int i = 0; i < 200; ++i) {
         list.Append(std::to_string(100000 + i) + ",\"05 May 2008 14:05:00\",QUEUED,,Bob,Hi");
-        SaveDataFile(list, Folder());
+        test::SaveShown(list, Folder());
     }
     EXPECT_EQ(StatOf(PathOf(list)).st_ino, inode);
     EXPECT_EQ(ReadFileBytes(PathOf(list)), Expected(list.Entries()));

@@ -19,13 +19,15 @@
 #include <functional>
 #include <map>
 
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "messaging/send_message.h"
+#include "account/update_check.h"
 #include "app/ui/tform1.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -55,6 +57,11 @@ struct Fault {
     std::function<void(GatewayAndChannel&, ManualClock&)> onTick = nullptr;
     // Real milliseconds per second of the test clock.
     int tickMs = 2;
+    // When set, the start-up update check runs first (its connection says
+    // nothing about what follows), then this, before the messages go out.
+    std::function<void(GatewayAndChannel&)> afterStartUp = nullptr;
+    // Whether that check got its greeting; a connection that got none is never used.
+    bool startUpGreeted = true;
 };
 
 gateway::GatewayConfig FixedKeyConfig() {
@@ -107,6 +114,25 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
                  lateSent = true;
              }
          }},
+        // Every answer to MESS followed by a line answering nothing: the next
+        // message would take it for its own.
+        {"one line too many after each answer to MESS",
+         [](GatewayAndChannel& n) {
+             n.server.Faults().extra_line_after = "MESS";
+             n.server.Faults().extra_line_delay_ms = 0;
+         },
+         all},
+        // The start-up update check first, then the messages.
+        {"greeted at the start-up check", [](GatewayAndChannel&) {}, all, nullptr, 2,
+         [](GatewayAndChannel&) {}},
+        {"421 at the start-up check only",
+         [](GatewayAndChannel& n) { n.server.Faults().refuse_first_greetings = 1; }, all, nullptr,
+         2, [](GatewayAndChannel&) {}, false},
+        {"silent at the start-up check only",
+         [](GatewayAndChannel& n) { n.server.Faults().silent = true; }, all, nullptr, 2,
+         [](GatewayAndChannel& n) { n.server.Faults().silent = false; }, false},
+        {"421 at every greeting", [](GatewayAndChannel& n) { n.server.Faults().refuse_greeting = true; },
+         none, nullptr, 2, [](GatewayAndChannel&) {}, false},
     };
 
     for (const Fault& fault : faults) {
@@ -116,7 +142,7 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         GatewayAndChannel net(FixedKeyConfig());
         fault.arrange(net);
         QTemporaryDir folder;
-        DataList log(kLogFileName);
+        DataList log(kLogFileName, folder.path().toStdString());
         const std::int64_t residentBefore = ResidentBytes();
 
         // The test clock runs a second on every few milliseconds of real time, so
@@ -126,7 +152,7 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         test::Later ticker;
         ticker.Repeat(
             [&] {
-                mostUnread = std::max(mostUnread, net.channel.ReceiveBuffer.size());
+                mostUnread = std::max(mostUnread, net.channel.Unread().size());
                 if (fault.onTick)
                     fault.onTick(net, time.clock);
                 time.clock.Advance(1000);
@@ -135,6 +161,11 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
 
         QElapsedTimer realTime;
         realTime.start();
+        if (fault.afterStartUp) {
+            const VersionAnswer answer = QueryNewestVersion(net.channel);
+            EXPECT_EQ(answer.Connected, fault.startUpGreeted);
+            fault.afterStartUp(net);
+        }
         std::vector<Status> statuses;
         const char* const names[] = {"Ann", "Bob", "Carol"};
         for (const char* name : names) {
@@ -144,11 +175,10 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
             request.Text = "Hi";
             request.DefaultCountryCode = "44";
             const std::int64_t start = time.clock.ElapsedMs();
-            const MessageOutcome outcome =
-                SendOneMessage(net.channel, log, folder.path().toStdString(), request);
+            const MessageOutcome outcome = test::Shown(SendOneMessage(net.channel, log, request));
             statuses.push_back(outcome.Status);
             EXPECT_LE(time.clock.ElapsedMs() - start, kLongestExchangeMs) << name;
-            mostUnread = std::max(mostUnread, net.channel.ReceiveBuffer.size());
+            mostUnread = std::max(mostUnread, net.channel.Unread().size());
             if (outcome.Status == Status::Refused) {
                 EXPECT_NE(outcome.ResultLine.find(" - Error: "), std::string::npos);
             }
@@ -156,6 +186,11 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         net.channel.CloseSocket();
 
         EXPECT_EQ(statuses, fault.expected);
+        // A connection that was not greeted carried nothing at all.
+        if (!fault.startUpGreeted) {
+            for (const gateway::ReceivedLine& line : net.server.Received())
+                EXPECT_NE(line.connection, 1) << line.raw;
+        }
         // What the channel showed on its own (socket errors, a refused login) is
         // beside the point here; the window adds its own line for each outcome.
         boxes.Take();

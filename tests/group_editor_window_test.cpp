@@ -367,7 +367,7 @@ TEST_F(GroupEditorTest, GroupsWrittenByAnotherProgramAreReadAgainWhenOpened) {
 TEST_F(GroupEditorTest, FailedSaveIsReportedAndTheGroupKeptInMemory) {
     Start({"Team,Ann"});
     ProgramState& state = program.Form().State();
-    state.AppSettings.DataFolder = program.DataFolder() + "/Groups.dat";
+    state.GroupList.SetFolder(program.DataFolder() + "/Groups.dat");
     OpenGroupEditor([&](TfrmEditGroups& editor) {
         SelectNames(*editor.lbNameList, {"Bob"});
         QTest::mouseClick(editor.Select1, Qt::LeftButton);

@@ -12,7 +12,9 @@
 
 #include "session/socket_errors.h"
 #include "tests/support/box_recorder.h"
+#include "tests/support/channel_access.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane::test {
 namespace {
@@ -24,8 +26,7 @@ class LineChannel : public ::testing::Test {
     // Sends raw bytes from the simulator and waits until the channel holds them.
     void ServerSends(const std::string& bytes) {
         net.server.SendRaw(bytes);
-        ASSERT_TRUE(
-            RunUntil([&] { return channel.ReceiveBuffer.find(bytes) != std::string::npos; }));
+        ASSERT_TRUE(RunUntil([&] { return channel.Unread().find(bytes) != std::string::npos; }));
     }
 
     // A wait on a clock that stands still ends only when the test moves it: should
@@ -42,22 +43,22 @@ class LineChannel : public ::testing::Test {
 };
 
 TEST_F(LineChannel, ConnectServerReadsTheGreeting) {
-    EXPECT_TRUE(channel.ConnectServer());
-    EXPECT_TRUE(channel.SocketConnected);
-    EXPECT_FALSE(channel.SocketFailed);
-    EXPECT_EQ(channel.LastReply, "220 Corvane SMS gateway ready");
-    EXPECT_TRUE(channel.ReceiveBuffer.empty());
+    EXPECT_TRUE(test::ShownOpen(channel.ConnectServer()));
+    EXPECT_TRUE(channel.IsConnected());
+    EXPECT_FALSE(channel.Failed());
+    EXPECT_EQ(channel.LastReply(), "220 Corvane SMS gateway ready");
+    EXPECT_TRUE(channel.Unread().empty());
 }
 
 TEST_F(LineChannel, TwoLinesInOneReadAreTakenOneAtATime) {
     net.Connect();
     ServerSends("250 one\r\n  251 two \t\r\n");
     EXPECT_EQ(channel.ReadReplyLine(20), "250 one");
-    EXPECT_EQ(channel.ReceiveBuffer, "  251 two \t\r\n");
+    EXPECT_EQ(channel.Unread(), "  251 two \t\r\n");
     // Already there: found in the first pass, so even a wait of 0 seconds gets it.
     EXPECT_EQ(channel.ReadReplyLine(0), "251 two");
-    EXPECT_EQ(channel.LastReply, "251 two");
-    EXPECT_TRUE(channel.ReceiveBuffer.empty());
+    EXPECT_EQ(channel.LastReply(), "251 two");
+    EXPECT_TRUE(channel.Unread().empty());
 }
 
 TEST_F(LineChannel, ReplyCodesAreReadFromTheStartOfEachLine) {
@@ -81,7 +82,7 @@ TEST_F(LineChannel, ReplyCodesAreReadFromTheStartOfEachLine) {
     ServerSends(bytes);
     for (const Case& c : cases) {
         EXPECT_EQ(channel.ReadReplyCode(5), c.code) << c.line;
-        EXPECT_EQ(channel.LastReply, c.last_reply);
+        EXPECT_EQ(channel.LastReply(), c.last_reply);
     }
 }
 
@@ -91,8 +92,8 @@ TEST_F(LineChannel, PartialLineStaysAtTheFrontAfterATimeout) {
     ServerSends("250 part");
     later.Run([&] { time.clock.Advance(21'000); });
     EXPECT_EQ(channel.ReadReplyLine(20), "");
-    EXPECT_EQ(channel.LastReply, "");
-    EXPECT_EQ(channel.ReceiveBuffer, "250 part");
+    EXPECT_EQ(channel.LastReply(), "");
+    EXPECT_EQ(channel.Unread(), "250 part");
 
     net.server.SendRaw("ial\n");
     GiveUpLater(time.clock);
@@ -117,7 +118,7 @@ TEST_F(LineChannel, TwentySecondWaitGivesUpOnlyAfterTwentyOne) {
     returned = true;
     EXPECT_TRUE(waiting_at_20_999);
     EXPECT_EQ(time.clock.ElapsedMs(), 21'000);
-    EXPECT_EQ(channel.LastReply, "");
+    EXPECT_EQ(channel.LastReply(), "");
 }
 
 TEST_F(LineChannel, ReplyArrivingInTheTwentyFirstSecondIsTaken) {
@@ -150,8 +151,8 @@ TEST_F(LineChannel, WaitWithTheSystemClockBlocksInsteadOfSpinning) {
 TEST_F(LineChannel, ConnectServerOnAnOpenSocketReadsNothing) {
     net.Connect();
     ServerSends("999 not read\n");
-    EXPECT_TRUE(channel.ConnectServer());
-    EXPECT_EQ(channel.ReceiveBuffer, "999 not read\n");
+    EXPECT_TRUE(test::ShownOpen(channel.ConnectServer()));
+    EXPECT_EQ(channel.Unread(), "999 not read\n");
     EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
 }
 
@@ -160,28 +161,28 @@ TEST_F(LineChannel, ConnectServerOnAnOpenSocketReadsNothing) {
 // next ConnectServer connects afresh and reads a greeting again.
 TEST_F(LineChannel, OtherGreetingFailsAndClosesTheConnection) {
     net.server.Faults().refuse_greeting = true;
-    EXPECT_FALSE(channel.ConnectServer());
-    EXPECT_EQ(channel.LastReply, "421 Service not available, closing");
-    EXPECT_FALSE(channel.SocketConnected);
-    EXPECT_EQ(channel.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_FALSE(test::ShownOpen(channel.ConnectServer()));
+    EXPECT_EQ(channel.LastReply(), "421 Service not available, closing");
+    EXPECT_FALSE(channel.IsConnected());
+    EXPECT_EQ(channel.SocketState(), QAbstractSocket::UnconnectedState);
     EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
-    EXPECT_FALSE(channel.ConnectServer());  // afresh, and refused again
+    EXPECT_FALSE(test::ShownOpen(channel.ConnectServer()));  // afresh, and refused again
     EXPECT_EQ(net.server.ConnectionsAccepted(), 2);
 
     net.server.Faults().refuse_greeting = false;
-    EXPECT_TRUE(channel.ConnectServer());
+    EXPECT_TRUE(test::ShownOpen(channel.ConnectServer()));
     EXPECT_EQ(net.server.ConnectionsAccepted(), 3);
-    EXPECT_EQ(channel.LastReply, "220 Corvane SMS gateway ready");
+    EXPECT_EQ(channel.LastReply(), "220 Corvane SMS gateway ready");
 }
 
 TEST_F(LineChannel, SilentServerGreetingTimesOut) {
     ManualClockScope time;
     net.server.Faults().silent = true;
     later.Repeat([&] { time.clock.Advance(1000); }, 1);
-    EXPECT_FALSE(channel.ConnectServer());
+    EXPECT_FALSE(test::ShownOpen(channel.ConnectServer()));
     EXPECT_GE(time.clock.ElapsedMs(), 21'000);
-    EXPECT_EQ(channel.LastReply, "");
-    EXPECT_FALSE(channel.SocketConnected);  // closed, never to be used
+    EXPECT_EQ(channel.LastReply(), "");
+    EXPECT_FALSE(channel.IsConnected());  // closed, never to be used
     EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
     // Nothing was ever sent on it.
     EXPECT_TRUE(net.server.Received().empty());
@@ -189,23 +190,23 @@ TEST_F(LineChannel, SilentServerGreetingTimesOut) {
 
 TEST_F(LineChannel, UnresolvableHostGivesNoBox) {
     channel.SetTarget({SocketTarget::Kind::Host, "no-such-gateway.invalid", 2708});
-    EXPECT_FALSE(channel.ConnectServer());
+    EXPECT_FALSE(test::ShownOpen(channel.ConnectServer()));
     EXPECT_TRUE(boxes.Take().empty());
-    EXPECT_TRUE(channel.SocketFailed);
-    EXPECT_FALSE(channel.SocketConnected);
-    EXPECT_EQ(channel.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(channel.Failed());
+    EXPECT_FALSE(channel.IsConnected());
+    EXPECT_EQ(channel.SocketState(), QAbstractSocket::UnconnectedState);
 }
 
 TEST_F(LineChannel, RefusedConnectionShowsTheConnectError) {
     channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", UnusedLoopbackPort()});
-    EXPECT_FALSE(channel.ConnectServer());
+    EXPECT_FALSE(test::ShownOpen(channel.ConnectServer()));
     const std::vector<BoxRequest> shown = boxes.Take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, BoxKind::ShowMessage);
     EXPECT_EQ(shown[0].title, "Corvane");
     EXPECT_EQ(shown[0].text, "Error connecting to Server");
-    EXPECT_TRUE(channel.SocketFailed);
-    EXPECT_EQ(channel.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(channel.Failed());
+    EXPECT_EQ(channel.SocketState(), QAbstractSocket::UnconnectedState);
 }
 
 TEST_F(LineChannel, TargetThatCannotBeOpenedFailsAtOnce) {
@@ -217,13 +218,13 @@ TEST_F(LineChannel, TargetThatCannotBeOpenedFailsAtOnce) {
     };
     for (const SocketTarget& target : targets) {
         channel.SetTarget(target);
-        EXPECT_FALSE(channel.ConnectServer()) << target.name << ":" << target.port;
+        EXPECT_FALSE(test::ShownOpen(channel.ConnectServer())) << target.name << ":" << target.port;
         const std::vector<BoxRequest> shown = boxes.Take();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, BoxKind::Message);
         EXPECT_EQ(shown[0].title, "Corvane");
         EXPECT_EQ(shown[0].text, "Error Connecting to Server");
-        EXPECT_TRUE(channel.SocketFailed);
+        EXPECT_TRUE(channel.Failed());
     }
     EXPECT_EQ(net.server.ConnectionsAccepted(), 0);
 }
@@ -268,15 +269,14 @@ TEST_F(LineChannel, ConnectionLostWhileWritingEndsTheWrite) {
     QElapsedTimer timer;
     timer.start();
     const std::string block(64 * 1024, 'x');
-    for (int i = 0; i < 200 && channel.ClientSocket1->state() == QAbstractSocket::ConnectedState;
-         ++i) {
+    for (int i = 0; i < 200 && channel.SocketState() == QAbstractSocket::ConnectedState; ++i) {
         channel.SendLine(block);
         QThread::msleep(2);
     }
-    EXPECT_NE(channel.ClientSocket1->state(), QAbstractSocket::ConnectedState);
+    EXPECT_NE(channel.SocketState(), QAbstractSocket::ConnectedState);
     channel.SendLine("QUIT");
     EXPECT_LT(timer.elapsed(), 3000);
-    EXPECT_FALSE(channel.SocketConnected);
+    EXPECT_FALSE(channel.IsConnected());
     EXPECT_TRUE(boxes.Take().empty());  // the server closing is no error
 }
 
@@ -286,37 +286,37 @@ TEST_F(LineChannel, ReplyFollowedAtOnceByTheCloseIsStillRead) {
     net.server.Faults().close_after_command = "MESS";
     net.Connect();
     channel.SendLine("MESS 0,V,1,447700900123,hi,");
-    ASSERT_TRUE(RunUntil([&] { return !channel.SocketConnected; }));
+    ASSERT_TRUE(RunUntil([&] { return !channel.IsConnected(); }));
     GiveUpLater(time.clock);
     EXPECT_EQ(channel.ReadReplyCode(30), 250);
-    EXPECT_EQ(channel.LastReply, "250 1234");
+    EXPECT_EQ(channel.LastReply(), "250 1234");
     EXPECT_EQ(time.clock.ElapsedMs(), 0);
 }
 
 TEST_F(LineChannel, ServerCloseKeepsCompleteLinesAndDropsAPartialOne) {
     net.Connect();
-    channel.LoggedIn = true;
-    channel.SessionKey[0] = 'K';
+    ChannelTestAccess::LoggedIn(channel) = true;
+    ChannelTestAccess::SessionKey(channel)[0] = 'K';
     ServerSends("250 1234\n251 cut sh");
     net.server.CloseConnections();
-    ASSERT_TRUE(RunUntil([&] { return !channel.SocketConnected; }));
-    EXPECT_EQ(channel.ReceiveBuffer, "250 1234\n");
-    EXPECT_FALSE(channel.LoggedIn);
-    EXPECT_EQ(channel.SessionKey[0], '\0');
+    ASSERT_TRUE(RunUntil([&] { return !channel.IsConnected(); }));
+    EXPECT_EQ(channel.Unread(), "250 1234\n");
+    EXPECT_FALSE(channel.IsLoggedIn());
+    EXPECT_EQ(ChannelTestAccess::SessionKey(channel)[0], '\0');
     EXPECT_TRUE(boxes.Take().empty());
 }
 
 TEST_F(LineChannel, ClosingTheSocketDropsEverythingReceived) {
     net.Connect();
-    channel.LoggedIn = true;
-    channel.SessionKey[0] = 'K';
+    ChannelTestAccess::LoggedIn(channel) = true;
+    ChannelTestAccess::SessionKey(channel)[0] = 'K';
     ServerSends("250 unread\n");
     channel.CloseSocket();
-    EXPECT_TRUE(channel.ReceiveBuffer.empty());
-    EXPECT_FALSE(channel.SocketConnected);
-    EXPECT_FALSE(channel.LoggedIn);
-    EXPECT_EQ(channel.SessionKey[0], '\0');
-    EXPECT_EQ(channel.ClientSocket1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(channel.Unread().empty());
+    EXPECT_FALSE(channel.IsConnected());
+    EXPECT_FALSE(channel.IsLoggedIn());
+    EXPECT_EQ(ChannelTestAccess::SessionKey(channel)[0], '\0');
+    EXPECT_EQ(channel.SocketState(), QAbstractSocket::UnconnectedState);
 }
 
 TEST_F(LineChannel, EndlessLineIsTreatedAsABrokenConnection) {
@@ -325,14 +325,14 @@ TEST_F(LineChannel, EndlessLineIsTreatedAsABrokenConnection) {
     ServerSends("250 ok\n");
     net.server.Faults().endless_line = true;
     channel.SendLine("MESS 0,V,1,447700900123,hi,");
-    ASSERT_TRUE(RunUntil([&] { return !channel.SocketConnected; }));
-    EXPECT_EQ(channel.ReceiveBuffer, "250 ok\n");
+    ASSERT_TRUE(RunUntil([&] { return !channel.IsConnected(); }));
+    EXPECT_EQ(channel.Unread(), "250 ok\n");
     GiveUpLater(time.clock);
     EXPECT_EQ(channel.ReadReplyLine(30), "250 ok");
     // Nothing more can come; the read ends empty by its timeout.
     later.Run([&] { time.clock.Advance(31'000); });
     EXPECT_EQ(channel.ReadReplyLine(30), "");
-    EXPECT_TRUE(channel.ReceiveBuffer.empty());
+    EXPECT_TRUE(channel.Unread().empty());
     EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
     EXPECT_TRUE(boxes.Take().empty());
 }
@@ -344,10 +344,10 @@ TEST_F(LineChannel, FloodOfCompleteLinesIsTreatedAsABrokenConnection) {
     net.Connect();
     net.server.Faults().flood_lines = true;
     channel.SendLine("CREDIT");
-    ASSERT_TRUE(RunUntil([&] { return !channel.SocketConnected; }));
-    EXPECT_LE(channel.ReceiveBuffer.size(), ServerChannel::kMaxUnread);
-    EXPECT_GT(channel.ReceiveBuffer.size(), ServerChannel::kMaxUnread - 10);
-    EXPECT_EQ(channel.ReceiveBuffer.back(), '\n');
+    ASSERT_TRUE(RunUntil([&] { return !channel.IsConnected(); }));
+    EXPECT_LE(channel.Unread().size(), ServerChannel::kMaxUnread);
+    EXPECT_GT(channel.Unread().size(), ServerChannel::kMaxUnread - 10);
+    EXPECT_EQ(channel.Unread().back(), '\n');
     EXPECT_EQ(channel.ReadReplyLine(30), "299 flood");
     EXPECT_TRUE(RunUntil([&] { return net.server.OpenConnections() == 0; }));
     EXPECT_TRUE(boxes.Take().empty());
@@ -358,7 +358,7 @@ TEST_F(LineChannel, LongestPartialLineIsStillKept) {
     const std::string first = "250 ok\n";
     const std::string longest(ServerChannel::kMaxUnread - first.size() - 1, 'y');  // and its LF
     ServerSends(first + longest);
-    EXPECT_TRUE(channel.SocketConnected);
+    EXPECT_TRUE(channel.IsConnected());
     net.server.SendRaw("\n");
     EXPECT_EQ(channel.ReadReplyLine(5), "250 ok");
     EXPECT_EQ(channel.ReadReplyLine(5), longest);
@@ -404,13 +404,15 @@ TEST(SocketErrors, EachErrorShowsTheMessageOfWhatItSpoiled) {
 TEST_F(LineChannel, ErrorEventShowsItsMessageAndMarksTheFailure) {
     net.Connect();
     channel.ClientSocket1Error(QAbstractSocket::NetworkError);
+    test::ShowChannelNotices(channel);
     EXPECT_EQ(boxes.TakeTexts(), std::vector<std::string>{"Error Receiving from Socket"});
-    EXPECT_TRUE(channel.SocketFailed);
+    EXPECT_TRUE(channel.Failed());
 
-    channel.SocketFailed = false;
+    channel.ResetFailure();
     channel.ClientSocket1Error(QAbstractSocket::RemoteHostClosedError);
+    test::ShowChannelNotices(channel);
     EXPECT_TRUE(boxes.Take().empty());
-    EXPECT_FALSE(channel.SocketFailed);  // a close is the disconnect event's business
+    EXPECT_FALSE(channel.Failed());  // a close is the disconnect event's business
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "contacts/data_files.h"
 #include "platform/win1252.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 namespace {

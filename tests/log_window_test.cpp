@@ -135,7 +135,7 @@ TEST_F(LogWindowTest, ShowingAsksAboutPendingEntriesAndShowsTheWholeLog) {
     EXPECT_EQ(program.LogFileLines(), expected);
     EXPECT_EQ(program.Server().ReceivedCommands().back(), "CLOG 4,3,2");
     EXPECT_EQ(form.StatusBar1->PanelText(1), "");
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
 }
 
 TEST_F(LogWindowTest, AnEmptyLogMakesNoConnectionAndTheRowButtonsDoNoHarm) {
@@ -152,7 +152,7 @@ TEST_F(LogWindowTest, AnEmptyLogMakesNoConnectionAndTheRowButtonsDoNoHarm) {
     });
 
     EXPECT_EQ(program.Server().ConnectionsAccepted(), connectionsAtStart);
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
     EXPECT_TRUE(program.LogFileLines().empty());
 }
 
@@ -298,7 +298,7 @@ TEST_F(LogWindowTest, AFailedLoginIsToldAndTheLogStillShows) {
         EXPECT_EQ(shown[1].title, "Corvane");
         EXPECT_EQ(Column(log, 2), QStringList{"QUEUED"});
     });
-    EXPECT_FALSE(program.Windows().State.Channel.SocketConnected);
+    EXPECT_FALSE(program.Windows().State.Channel.IsConnected());
 }
 
 TEST_F(LogWindowTest, WhileTheGatewayIsAwaitedTheWindowCannotBeClosedOrRefreshed) {

@@ -5,7 +5,9 @@
 
 #include "platform/support.h"
 #include "tests/support/box_recorder.h"
+#include "tests/support/channel_access.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane::test {
 namespace {
@@ -40,11 +42,11 @@ std::string PaseLine(std::string password, const std::string& key) {
 TEST(Login, ScrambledPasswordIsAcceptedByTheGateway) {
     BoxRecorder boxes;
     GatewayAndChannel net(WithKeys({"0102030405060708090A"}));
-    EXPECT_TRUE(net.channel.OpenSession());
-    EXPECT_TRUE(net.channel.LoggedIn);
-    EXPECT_EQ(net.channel.LastReply, "222 Logged in");
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));
+    EXPECT_TRUE(net.channel.IsLoggedIn());
+    EXPECT_EQ(net.channel.LastReply(), "222 Logged in");
     const std::string key = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A";
-    EXPECT_EQ(std::string(net.channel.SessionKey.data(), 10), key);
+    EXPECT_EQ(std::string(ChannelTestAccess::SessionKey(net.channel).data(), 10), key);
     EXPECT_EQ(net.server.ReceivedCommands(),
               (Commands{"CRYP", "user ann", PaseLine("s3cret", key)}));
 }
@@ -54,7 +56,7 @@ TEST(Login, RandomKeysWorkToo) {
     BoxRecorder boxes;
     GatewayAndChannel net;
     for (int round = 0; round < 20; ++round) {
-        EXPECT_TRUE(net.channel.OpenSession()) << round;
+        EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession())) << round;
         net.channel.CloseSocket();
     }
     EXPECT_EQ(net.server.ConnectionsAccepted(), 20);
@@ -75,9 +77,10 @@ TEST(Login, ShortAndLongKeysAreSharedWithTheGateway) {
     for (const Case& c : cases) {
         BoxRecorder boxes;
         GatewayAndChannel net(WithKeys({c.hex}));
-        EXPECT_TRUE(net.channel.OpenSession()) << c.hex;
-        EXPECT_EQ(std::string(net.channel.SessionKey.data(), 10), c.kept) << c.hex;
-        EXPECT_TRUE(net.channel.LoggedIn) << c.hex;
+        EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession())) << c.hex;
+        EXPECT_EQ(std::string(ChannelTestAccess::SessionKey(net.channel).data(), 10), c.kept)
+            << c.hex;
+        EXPECT_TRUE(net.channel.IsLoggedIn()) << c.hex;
     }
 }
 
@@ -85,14 +88,14 @@ TEST(Login, WithoutKeySupportThePasswordGoesPlainAndCrypIsAskedEachAttempt) {
     BoxRecorder boxes;
     GatewayAndChannel net(WithoutKeys());
     net.settings.ServerPassword = "wrong";
-    EXPECT_FALSE(net.channel.OpenSession());
+    EXPECT_FALSE(test::ShownOpen(net.channel.OpenSession()));
     EXPECT_EQ(net.server.ReceivedCommands(), Repeat({"CRYP", "user ann", "pass wrong"}, 5));
     EXPECT_EQ(boxes.TakeTexts(), Commands{"530 Login incorrect"});
-    EXPECT_FALSE(net.channel.LoggedIn);
-    EXPECT_TRUE(net.channel.SocketConnected);  // left open for the caller to close
+    EXPECT_FALSE(net.channel.IsLoggedIn());
+    EXPECT_TRUE(net.channel.IsConnected());  // left open for the caller to close
 
     net.settings.ServerPassword = "s3cret";
-    EXPECT_TRUE(net.channel.OpenSession());  // on the same connection, no greeting
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));  // on the same connection, no greeting
     EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
     EXPECT_EQ(net.server.ReceivedCommands().back(), "pass s3cret");
 }
@@ -101,7 +104,7 @@ TEST(Login, KeyIsReusedByTheLaterAttemptsAndTheLastReplyIsShown) {
     BoxRecorder boxes;
     GatewayAndChannel net(WithKeys({"0102030405060708090A"}));
     net.settings.ServerPassword = "wrong";
-    EXPECT_FALSE(net.channel.OpenSession());
+    EXPECT_FALSE(test::ShownOpen(net.channel.OpenSession()));
     const std::string key = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A";
     Commands expected{"CRYP"};
     const Commands attempt = Repeat({"user ann", PaseLine("wrong", key)}, 5);
@@ -119,12 +122,12 @@ TEST(Login, LoginWithoutPasswordSucceedsButLeavesLoggedInClear) {
     GatewayAndChannel net;
     net.settings.ServerLoginName = "kiosk";
     net.settings.ServerPassword = "";
-    EXPECT_TRUE(net.channel.OpenSession());
-    EXPECT_FALSE(net.channel.LoggedIn);
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));
+    EXPECT_FALSE(net.channel.IsLoggedIn());
     EXPECT_EQ(net.server.ReceivedCommands(), (Commands{"CRYP", "user kiosk"}));
 
     // Not logged in, so the next call runs the handshake again on this connection.
-    EXPECT_TRUE(net.channel.OpenSession());
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));
     EXPECT_EQ(net.server.ReceivedCommands(), (Commands{"CRYP", "user kiosk", "user kiosk"}));
     EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
 }
@@ -132,10 +135,10 @@ TEST(Login, LoginWithoutPasswordSucceedsButLeavesLoggedInClear) {
 TEST(Login, AlreadyLoggedInMeansNoTrafficAndAnUntouchedBuffer) {
     BoxRecorder boxes;
     GatewayAndChannel net(WithKeys({"0102030405060708090A"}));
-    ASSERT_TRUE(net.channel.OpenSession());
-    net.channel.ReceiveBuffer = "left over";
-    EXPECT_TRUE(net.channel.OpenSession());
-    EXPECT_EQ(net.channel.ReceiveBuffer, "left over");
+    ASSERT_TRUE(test::ShownOpen(net.channel.OpenSession()));
+    ChannelTestAccess::ReceiveBuffer(net.channel) = "left over";
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));
+    EXPECT_EQ(net.channel.Unread(), "left over");
     // TCP keeps the order: the marker comes right after the login if nothing was sent.
     net.channel.SendLine("MARK");
     ASSERT_TRUE(RunUntil([&] { return net.server.Received().size() == 4; }));
@@ -145,15 +148,15 @@ TEST(Login, AlreadyLoggedInMeansNoTrafficAndAnUntouchedBuffer) {
 TEST(Login, ServerCloseEndsTheLoginAndTheNextSessionStartsAfresh) {
     BoxRecorder boxes;
     GatewayAndChannel net(WithKeys({"0102030405060708090A", "1112131415161718191A"}));
-    ASSERT_TRUE(net.channel.OpenSession());
+    ASSERT_TRUE(test::ShownOpen(net.channel.OpenSession()));
     net.server.CloseConnections();
-    ASSERT_TRUE(RunUntil([&] { return !net.channel.SocketConnected; }));
-    EXPECT_FALSE(net.channel.LoggedIn);
-    EXPECT_EQ(net.channel.SessionKey[0], '\0');
+    ASSERT_TRUE(RunUntil([&] { return !net.channel.IsConnected(); }));
+    EXPECT_FALSE(net.channel.IsLoggedIn());
+    EXPECT_EQ(ChannelTestAccess::SessionKey(net.channel)[0], '\0');
 
-    EXPECT_TRUE(net.channel.OpenSession());
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));
     EXPECT_EQ(net.server.ConnectionsAccepted(), 2);
-    EXPECT_EQ(net.channel.SessionKey[0], '\x11');  // a key of its own
+    EXPECT_EQ(ChannelTestAccess::SessionKey(net.channel)[0], '\x11');  // a key of its own
     EXPECT_EQ(
         net.server.ReceivedCommands(),
         (Commands{"CRYP", "user ann",
@@ -167,8 +170,8 @@ TEST(Login, KeyThatWouldCutThePasswordIsTradedForAnother) {
     // form would end before it ever began.
     BoxRecorder boxes;
     GatewayAndChannel net(WithKeys({"0173", "0102030405060708090A"}));
-    EXPECT_TRUE(net.channel.OpenSession());
-    EXPECT_TRUE(net.channel.LoggedIn);
+    EXPECT_TRUE(test::ShownOpen(net.channel.OpenSession()));
+    EXPECT_TRUE(net.channel.IsLoggedIn());
     EXPECT_EQ(net.server.ReceivedCommands(),
               (Commands{"CRYP", "CRYP", "user ann",
                         PaseLine("s3cret", "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A")}));
@@ -177,7 +180,7 @@ TEST(Login, KeyThatWouldCutThePasswordIsTradedForAnother) {
 TEST(Login, GatewayGivingOnlySpoilingKeysIsAskedAFewTimesOnly) {
     BoxRecorder boxes;
     GatewayAndChannel net(WithKeys({"0173"}));
-    EXPECT_FALSE(net.channel.OpenSession());
+    EXPECT_FALSE(test::ShownOpen(net.channel.OpenSession()));
     const Commands sent = net.server.ReceivedCommands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "CRYP"), 3);
     // The cut password is never traded for a plain one.
@@ -193,7 +196,7 @@ TEST(Login, SilentGatewayFailsAfterFiveAttemptsWithoutABox) {
     GatewayAndChannel net(config);
     Later later;
     later.Repeat([&] { time.clock.Advance(1000); }, 1);
-    EXPECT_FALSE(net.channel.OpenSession());
+    EXPECT_FALSE(test::ShownOpen(net.channel.OpenSession()));
     EXPECT_EQ(net.server.ReceivedCommands(), Repeat({"CRYP", "user ann"}, 5));
     // Ten reads of 21 seconds each.
     EXPECT_GE(time.clock.ElapsedMs(), 210'000);
@@ -205,7 +208,7 @@ TEST(Login, RefusedConnectionShowsTwoBoxes) {
     BoxRecorder boxes;
     GatewayAndChannel net;
     net.channel.SetTarget({SocketTarget::Kind::Address, "127.0.0.1", UnusedLoopbackPort()});
-    EXPECT_FALSE(net.channel.OpenSession());
+    EXPECT_FALSE(test::ShownOpen(net.channel.OpenSession()));
     const std::vector<BoxRequest> shown = boxes.Take();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].kind, BoxKind::ShowMessage);
@@ -219,7 +222,7 @@ TEST(Login, UnresolvableHostShowsOnlyTheCallersBox) {
     BoxRecorder boxes;
     GatewayAndChannel net;
     net.channel.SetTarget({SocketTarget::Kind::Host, "no-such-gateway.invalid", 2708});
-    EXPECT_FALSE(net.channel.OpenSession());
+    EXPECT_FALSE(test::ShownOpen(net.channel.OpenSession()));
     EXPECT_EQ(boxes.TakeTexts(), Commands{"Can't open connection to the server"});
 }
 

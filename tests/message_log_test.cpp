@@ -10,9 +10,10 @@
 #include <cmath>
 #include <limits>
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -198,7 +199,7 @@ TEST(ApplyClogAnswer, AnEntryWithoutTheFieldsChangesNothing) {
 // The exchange end to end: the simulator answers as a test scripts it.
 class LogExchange : public ::testing::Test {
   protected:
-    LogRefreshOutcome Refresh() { return UpdateLogStates(net.channel, log, changed); }
+    LogRefreshOutcome Refresh() { return test::Shown(UpdateLogStates(net.channel, log, changed)); }
 
     Texts ClogLines() const {
         Texts lines;
@@ -315,7 +316,8 @@ TEST_F(LogExchange, ALineWithNoCodeOrNoLineAtAllEndsTheExchange) {
             },
             5);
 
-        const LogRefreshOutcome outcome = UpdateLogStates(fresh.channel, freshLog, freshChanged);
+        const LogRefreshOutcome outcome =
+            test::Shown(UpdateLogStates(fresh.channel, freshLog, freshChanged));
 
         EXPECT_EQ(outcome.Status, LogRefreshStatus::Asked);
         EXPECT_EQ(freshLog.Entries(), (Texts{Entry(1, "FAILED"), Entry(2, "QUEUED")}));
@@ -353,7 +355,7 @@ TEST_F(LogExchange, MessagesMoveOnAsTheGatewayDeliversThem) {
     // Two messages the simulator accepted; it sends them after 5 seconds and
     // reports them delivered after 20.
     net.Connect();
-    ASSERT_TRUE(net.channel.OpenSession());
+    ASSERT_TRUE(test::ShownOpen(net.channel.OpenSession()));
     for (const char* number : {"447700900001", "447700900002"}) {
         net.channel.SendLine(std::string("MESS 0,V,1,") + number + ",Hi,");
         ASSERT_EQ(net.channel.ReadReplyCode(30), 250);

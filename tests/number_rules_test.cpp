@@ -1,4 +1,5 @@
 #include "messaging/number_rules.h"
+#include "storage/phone_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "contacts/recipient_lists.h"
+#include "storage/recipient_lists.h"
 
 #include <gtest/gtest.h>
 

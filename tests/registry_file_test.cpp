@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/registry_file.h"
+#include "platform/ui/notices.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/file_bytes.h"
@@ -265,7 +266,9 @@ TEST_F(RegistryFileTest, FileNotWhollyUnderstoodIsKeptBeforeItIsWritten) {
         std::ofstream(FilePath(), std::ios::binary) << c.bytes;
         test::BoxRecorder boxes;
 
-        OpenSettings().WriteString("Signature", "Ann");
+        Registry written = OpenSettings();
+        written.WriteString("Signature", "Ann");
+        ShowNotices(written.TakeNotices());
 
         const std::vector<std::string> shown = boxes.TakeTexts();
         ASSERT_EQ(shown.size(), 1u);
@@ -278,7 +281,9 @@ TEST_F(RegistryFileTest, FileNotWhollyUnderstoodIsKeptBeforeItIsWritten) {
         EXPECT_EQ(Mode(copy), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(OpenSettings().ReadString("Signature"), "Ann");
         // The new file is understood: the next write keeps nothing more.
-        OpenSettings().WriteString("Signature", "Bo");
+        Registry again = OpenSettings();
+        again.WriteString("Signature", "Bo");
+        ShowNotices(again.TakeNotices());
         EXPECT_TRUE(boxes.Take().empty());
     }
 }

@@ -9,10 +9,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -41,7 +42,7 @@ class SendOneMessageTest : public ::testing::Test {
     }
 
     MessageOutcome Send(const MessageRequest& request = Request()) {
-        return SendOneMessage(net.channel, log, folder.path().toStdString(), request);
+        return test::Shown(SendOneMessage(net.channel, log, request));
     }
 
     Texts MessLines() const {
@@ -61,7 +62,7 @@ class SendOneMessageTest : public ::testing::Test {
     BoxRecorder boxes;
     GatewayAndChannel net;
     QTemporaryDir folder;
-    DataList log{kLogFileName};
+    DataList log{kLogFileName, folder.path().toStdString()};
 };
 
 const std::string kEscaped = "Pay 5$a$c now please <Bo>";
@@ -78,11 +79,41 @@ TEST_F(SendOneMessageTest, AcceptedMessageIsRecordedAndSaved) {
     EXPECT_EQ(log.Entries(), Texts{entry});
     EXPECT_EQ(LogFile(), entry + "\r\n");
     // The connection stays open and logged in for the next recipient.
-    EXPECT_TRUE(net.channel.LoggedIn);
+    EXPECT_TRUE(net.channel.IsLoggedIn());
 
     EXPECT_EQ(Send().MessageId, 2);
     EXPECT_EQ(net.server.ConnectionsAccepted(), 1);
     EXPECT_EQ(log.Count(), 2u);
+}
+
+// A line too many that comes a moment late is read as the next message's
+// answer: no line protocol without correlation can tell. But the true answer it
+// displaced is then waiting unread before the third message, which shows the
+// connection out of step: it is given up, and the third logs in afresh and gets
+// its own answer, instead of the one before's.
+TEST_F(SendOneMessageTest, RepliesOutOfStepStopAtTheNextMessage) {
+    net.server.ScriptReplyOnce("MESS", {"250 11"});
+    net.server.ScriptReplyOnce("MESS", {"250 777", "250 12"});
+    net.server.ScriptReplyOnce("MESS", {"250 13"});
+
+    const MessageOutcome first = Send();
+    const MessageOutcome second = Send();
+    const MessageOutcome third = Send();
+
+    EXPECT_FALSE(first.PreviousOutOfStep);
+    EXPECT_FALSE(second.PreviousOutOfStep);
+    EXPECT_EQ(second.MessageId, 777);  // taken for its answer, unavoidably
+    EXPECT_TRUE(third.PreviousOutOfStep);
+    EXPECT_EQ(third.MessageId, 13);
+    EXPECT_EQ(net.server.ConnectionsAccepted(), 2);
+    EXPECT_TRUE(net.channel.Unread().empty());
+    // The window's line for the message before says so.
+    EXPECT_EQ(OutOfStepResultLine(second.ResultLine, second.Status),
+              "Ann - Sent OK (the server answered out of step: the message ID in the log may be "
+              "wrong)");
+    EXPECT_EQ(OutOfStepResultLine("Ann - Error: 550 Invalid number", MessageStatus::Refused),
+              "Ann - Error: 550 Invalid number (the server answered out of step: this answer "
+              "may be wrong)");
 }
 
 TEST_F(SendOneMessageTest, AnswersOtherThanAcceptanceRecordNothing) {
@@ -125,15 +156,15 @@ TEST_F(SendOneMessageTest, AnswersOtherThanAcceptanceRecordNothing) {
                     clock.Advance(1000);
             },
             5);
-        DataList freshLog(kLogFileName);
+        DataList freshLog(kLogFileName, folder.path().toStdString());
         const MessageOutcome outcome =
-            SendOneMessage(fresh.channel, freshLog, folder.path().toStdString(), Request());
+            test::Shown(SendOneMessage(fresh.channel, freshLog, Request()));
         EXPECT_EQ(outcome.Status, MessageStatus::Refused);
         EXPECT_EQ(outcome.ResultLine, c.resultLine);
         EXPECT_EQ(freshLog.Count(), 0u);
         EXPECT_EQ(LogFile(), "");
         // A connection whose answer may still come is not used again.
-        EXPECT_EQ(fresh.channel.SocketConnected,
+        EXPECT_EQ(fresh.channel.IsConnected(),
                   outcome.ResultLine.find("no reply") == std::string::npos);
     }
 }

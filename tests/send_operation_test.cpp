@@ -247,7 +247,7 @@ TEST_F(SendOperationTest, RefusedLoginSendsNothing) {
     EXPECT_EQ(program.MemoText(), "Hi");
     EXPECT_FALSE(form.RestoreMessage1->isEnabled());
     EXPECT_TRUE(form.btnSend->isEnabled());
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
 }
 
 TEST_F(SendOperationTest, MessageTextIsEscapedSignedAndKeptOnOneLine) {
@@ -357,7 +357,7 @@ TEST_F(SendOperationTest, ClosingTheProgramTwiceDuringASendEndsItAtOnce) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(boxes.Take().empty());
     EXPECT_EQ(program.LogFileLines(), std::vector<std::string>{"5," + kQueued + ",QUEUED,,Ann,Hi"});
-    EXPECT_FALSE(form.State().Channel.SocketConnected);
+    EXPECT_FALSE(form.State().Channel.IsConnected());
     EXPECT_TRUE(test::RunUntil([&] { return program.Server().OpenConnections() == 0; }));
     const std::vector<std::string> commands = program.Server().ReceivedCommands();
     EXPECT_EQ(program.MessLines().size(), 2u);

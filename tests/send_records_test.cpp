@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "messaging/send_records.h"
+#include "storage/log_entry.h"
 
 namespace corvane {
 namespace {

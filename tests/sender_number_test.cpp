@@ -20,6 +20,7 @@
 #include "app/ui/tform1.h"
 #include "platform/registry_file.h"
 #include "platform/support.h"
+#include "platform/ui/notices.h"
 #include "platform/win1252.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
@@ -145,7 +146,7 @@ class SenderNumberDialogTest : public ::testing::Test {
 
     std::string SenderNumberAtNextStart() {
         AppSettings settings;
-        LoadSettings(settings, program.Windows().State.Environment);
+        ShowNotices(LoadSettings(settings, program.Windows().State.Environment).Told);
         return settings.SenderNumber;
     }
 
@@ -188,7 +189,7 @@ TEST_F(SenderNumberDialogTest, TheCodeSentIsTheCodeThatStoresTheNumber) {
         EXPECT_EQ(program.Server().SentCodes()[0].number, "447700900123");
         EXPECT_TRUE(
             test::RunUntil([&] { return program.Server().ReceivedCommands().back() == "QUIT"; }));
-        EXPECT_FALSE(program.Windows().State.Channel.SocketConnected);
+        EXPECT_FALSE(program.Windows().State.Channel.IsConnected());
 
         EXPECT_TRUE(dialog.OKBtn->isVisible());
         EXPECT_TRUE(dialog.OKBtn->isEnabled());

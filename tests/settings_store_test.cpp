@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "messaging/editor_rules.h"
 #include "platform/registry_file.h"
 #include "platform/support.h"
+#include "platform/ui/notices.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/environment_guard.h"
@@ -37,7 +39,9 @@ class SettingsStoreTest : public ::testing::Test {
 
     bool Load() {
         settings_ = AppSettings();
-        return LoadSettings(settings_, env_);
+        const SettingsLoad loaded = LoadSettings(settings_, env_);
+        ShowNotices(loaded.Told);
+        return loaded.FirstRun;
     }
 
     test::TempProfile profile_;

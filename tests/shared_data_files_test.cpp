@@ -2,7 +2,7 @@
 // read-modify-write under the file's lock, so nothing another writer added or
 // changed is lost, and no entry is torn or written twice.
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/shown.h"
 
 namespace corvane {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(SharedDataFiles, TwoWritersAppendingAtOnceLoseNothing) {
             log.Append(std::string(1, who) + std::to_string(i) +
                        ",\"05 May 2008 14:03:09\",QUEUED,," +
                        "\"Front Desk\",\"a message long enough to be written in pieces\"");
-            SaveDataFile(log, Folder());
+            test::SaveShown(log, Folder());
         }
         return log.Entries();
     };
@@ -87,10 +88,10 @@ TEST_F(SharedDataFiles, EntryAppendedOutsideBetweenTwoSavesStays) {
     DataList log(kLogFileName);
     LoadDataFile(log, Folder());
     log.Append("1,a");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     AppendOutside(log, "90,theirs");
     log.Append("2,b");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     EXPECT_EQ(OnDisk(log), (Entries{"1,a", "90,theirs", "2,b"}));
     EXPECT_EQ(log.Entries(), OnDisk(log));
 }
@@ -105,7 +106,7 @@ TEST_F(SharedDataFiles, ChangesInPlaceOnBothSidesAreAllKept) {
     log.Set(1, "2,RECEIVED");
     log.Set(2, "3,RECEIVED");
     log.Append("5,QUEUED");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     const Entries expected = {"3,RECEIVED", "1,SENT", "2,RECEIVED", "4,QUEUED", "5,QUEUED"};
     EXPECT_EQ(OnDisk(log), expected);
     EXPECT_EQ(log.Entries(), expected);
@@ -113,7 +114,7 @@ TEST_F(SharedDataFiles, ChangesInPlaceOnBothSidesAreAllKept) {
     // Both sides changed the same entry: this list's change is applied on top.
     WriteOutside(log, "3,FAILED\r\n1,SENT\r\n2,RECEIVED\r\n4,QUEUED\r\n5,QUEUED\r\n");
     log.Set(0, "3,SENTR");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     EXPECT_EQ(OnDisk(log), (Entries{"3,SENTR", "1,SENT", "2,RECEIVED", "4,QUEUED", "5,QUEUED"}));
 }
 
@@ -121,13 +122,13 @@ TEST_F(SharedDataFiles, AppendingStaysAnAppendAfterAnotherWriterAppended) {
     DataList log(kLogFileName);
     LoadDataFile(log, Folder());
     log.Append("1,a");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     AppendOutside(log, "2,theirs");
     const std::string path = PathOf(log);
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     log.Append("3,b");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);  // appended, not rewritten
@@ -141,12 +142,12 @@ TEST_F(SharedDataFiles, ListReplacedWholeKeepsTheOtherVersionAsACopy) {
     DataList book(kAddressFileName);
     WriteOutside(book, "Ann,1\r\n");
     LoadDataFile(book, Folder());
-    EXPECT_FALSE(book.ChangedOnDisk(Folder()));
+    EXPECT_FALSE(book.ChangedOnDisk());
     WriteOutside(book, "Ann,1\r\nBob,2\r\n");
-    EXPECT_TRUE(book.ChangedOnDisk(Folder()));
+    EXPECT_TRUE(book.ChangedOnDisk());
 
     book.Assign({"Ann,1", "Cy,3"});
-    SaveDataFile(book, Folder());
+    test::SaveShown(book, Folder());
 
     EXPECT_EQ(OnDisk(book), (Entries{"Ann,1", "Cy,3"}));
     const Entries shown = boxes.TakeTexts();
@@ -156,11 +157,11 @@ TEST_F(SharedDataFiles, ListReplacedWholeKeepsTheOtherVersionAsACopy) {
         "kept as ";
     ASSERT_EQ(shown[0].substr(0, prefix.size()), prefix);
     EXPECT_EQ(test::ReadFileBytes(shown[0].substr(prefix.size())), "Ann,1\r\nBob,2\r\n");
-    EXPECT_FALSE(book.ChangedOnDisk(Folder()));
+    EXPECT_FALSE(book.ChangedOnDisk());
 
     // Unchanged outside: saved without a word.
     book.Assign({"Ann,1"});
-    SaveDataFile(book, Folder());
+    test::SaveShown(book, Folder());
     EXPECT_TRUE(boxes.Take().empty());
 }
 
@@ -172,7 +173,7 @@ TEST_F(SharedDataFiles, RemovedEntryStaysRemovedAndTheOtherVersionIsKept) {
     book.Remove(0);
     AppendOutside(book, "Dee,4");
 
-    SaveDataFile(book, Folder());
+    test::SaveShown(book, Folder());
 
     // The entries after the removed one moved up: no entry is matched by its place.
     EXPECT_EQ(OnDisk(book), (Entries{"Bob,2", "Cy,3"}));
@@ -186,7 +187,7 @@ TEST_F(SharedDataFiles, FileThatAppearsBeforeTheFirstSaveIsKept) {
     LoadDataFile(log, Folder());  // no file yet
     AppendOutside(log, "7,theirs");
     log.Append("1,ours");
-    SaveDataFile(log, Folder());
+    test::SaveShown(log, Folder());
     EXPECT_EQ(OnDisk(log), (Entries{"7,theirs", "1,ours"}));
 }
 

@@ -113,10 +113,13 @@ TEST_P(UnsavedListAtExit, TellsTheUserWhenItCannotBeWrittenAtExitEither) {
     EXPECT_EQ(File(), before);
     const Lines shown = boxes.TakeTexts();
     // (The limit stops the window layout's save too, which says so in a box of its own.)
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[0].rfind("Error writing to data file: ", 0), 0u) << shown[0];
-    EXPECT_EQ(shown[1], "The changes to " + std::string(GetParam().fileName) +
-                            " could not be saved before closing and are lost.");
+    ASSERT_GE(shown.size(), 1u);
+    const std::string lost = "The changes to " + std::string(GetParam().fileName) +
+                             " could not be saved before closing and are lost: ";
+    EXPECT_EQ(shown[0].rfind(lost, 0), 0u) << shown[0];
+    EXPECT_GT(shown[0].size(), lost.size());
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].find("data file"), std::string::npos) << shown[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, UnsavedListAtExit, testing::ValuesIn(kLists),

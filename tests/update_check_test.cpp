@@ -203,7 +203,7 @@ TEST_F(StartupCheckTest, NoOfferForTheSameAnOlderOrNoVersion) {
         EXPECT_FALSE(form.CloseProgramTimer->isActive());
         EXPECT_EQ(form.ListBox1->count(), 1);
         EXPECT_FALSE(fresh.Windows().frmSplash->isVisible());
-        EXPECT_FALSE(form.State().Channel.SocketConnected);
+        EXPECT_FALSE(form.State().Channel.IsConnected());
     }
     EXPECT_TRUE(opened.empty());
 }

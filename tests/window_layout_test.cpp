@@ -15,6 +15,7 @@
 #include "app/ui/program_windows.h"
 #include "app/ui/tform1.h"
 #include "platform/registry_file.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "settings/settings_store.h"
 #include "tests/support/box_recorder.h"
@@ -66,7 +67,7 @@ TEST_F(WindowLayoutTest, StoredValuesReplaceOnlyTheirOwnFields) {
         for (const auto& [name, value] : c.stored)
             WithLayoutKey(key, [&](Registry& r) { r.WriteInteger(name, value); });
         WindowGeometry geometry = designed;
-        RestoreWindowLayout(RegistryPath(), key, geometry);
+        ShowNotices(RestoreWindowLayout(RegistryPath(), key, geometry));
         EXPECT_EQ(geometry, c.expected);
     }
 }
@@ -74,7 +75,7 @@ TEST_F(WindowLayoutTest, StoredValuesReplaceOnlyTheirOwnFields) {
 TEST_F(WindowLayoutTest, RestoringCreatesTheEmptyKeyOnFirstUse) {
     ASSERT_FALSE(LayoutKeyExists("WINADDBOOK"));
     WindowGeometry geometry{1, 2, 3, 4};
-    RestoreWindowLayout(RegistryPath(), "WINADDBOOK", geometry);
+    ShowNotices(RestoreWindowLayout(RegistryPath(), "WINADDBOOK", geometry));
     EXPECT_EQ(geometry, (WindowGeometry{1, 2, 3, 4}));
     EXPECT_TRUE(LayoutKeyExists("WINADDBOOK"));
 }
@@ -85,7 +86,7 @@ TEST_F(WindowLayoutTest, WrongTypedValueIsShownAndTheOthersAreStillTaken) {
         r.WriteInteger("Width", 300);
     });
     WindowGeometry geometry{1, 2, 3, 4};
-    RestoreWindowLayout(RegistryPath(), "WINDOW", geometry);
+    ShowNotices(RestoreWindowLayout(RegistryPath(), "WINDOW", geometry));
     EXPECT_EQ(geometry, (WindowGeometry{1, 2, 300, 4}));
     const std::vector<BoxRequest> shown = boxes.Take();
     ASSERT_EQ(shown.size(), 1u);
@@ -94,7 +95,7 @@ TEST_F(WindowLayoutTest, WrongTypedValueIsShownAndTheOthersAreStillTaken) {
 }
 
 TEST_F(WindowLayoutTest, SavesTheFourValuesInOrder) {
-    SaveWindowLayout(RegistryPath(), "WINLOG", {10, 20, 640, 480});
+    ShowNotices(SaveWindowLayout(RegistryPath(), "WINLOG", {10, 20, 640, 480}));
     Registry registry(RegistryPath());
     ASSERT_TRUE(registry.OpenKey(kLayoutKey, false));
     EXPECT_EQ(registry.ReadInteger("Top"), 10);
@@ -116,12 +117,12 @@ TEST_F(WindowLayoutTest, GridColumnsBeyondTheCountAreIgnored) {
     });
     std::vector<int> widths(6, 64);
     widths[1] = 99;
-    RestoreGridColumns(RegistryPath(), "WINLOG", widths);
+    ShowNotices(RestoreGridColumns(RegistryPath(), "WINLOG", widths));
     EXPECT_EQ(widths, (std::vector<int>{50, 51, 52, 53, 54, 55}));
 
     // Columns with no stored width keep theirs.
     std::vector<int> more(12, 64);
-    RestoreGridColumns(RegistryPath(), "WINLOG", more);
+    ShowNotices(RestoreGridColumns(RegistryPath(), "WINLOG", more));
     EXPECT_EQ(more, (std::vector<int>{50, 51, 52, 53, 54, 55, 56, 57, 64, 64, 7, 64}));
 }
 
@@ -131,12 +132,13 @@ TEST_F(WindowLayoutTest, GridColumnWidthsGoThroughTheRegistryAndBack) {
     grid.setModel(&model);
     const std::vector<int> set = {40, 90, 120, 70, 64, 200};
     SetColumnWidths(*grid.horizontalHeader(), set);
-    SaveGridColumns(RegistryPath(), "WINLOG", ColumnWidthsOf(*grid.horizontalHeader()));
+    ShowNotices(
+        SaveGridColumns(RegistryPath(), "WINLOG", ColumnWidthsOf(*grid.horizontalHeader())));
 
     QTableView other;
     other.setModel(&model);
     std::vector<int> widths = ColumnWidthsOf(*other.horizontalHeader());
-    RestoreGridColumns(RegistryPath(), "WINLOG", widths);
+    ShowNotices(RestoreGridColumns(RegistryPath(), "WINLOG", widths));
     SetColumnWidths(*other.horizontalHeader(), widths);
     EXPECT_EQ(ColumnWidthsOf(*other.horizontalHeader()), set);
 }
@@ -193,7 +195,7 @@ TEST_F(MainWindowLayoutTest, WindowStoredOffScreenComesBackOntoTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveWindowLayout(RegistryPath(), "WINDOW", c.stored);
+        ShowNotices(SaveWindowLayout(RegistryPath(), "WINDOW", c.stored));
         windows = CreateProgramWindows(profile.Environment());
         const QRect frame = windows->Form1->frameGeometry();
         EXPECT_EQ(windows->Form1->size(), c.expectedSize);
@@ -205,7 +207,7 @@ TEST_F(MainWindowLayoutTest, WindowStoredOffScreenComesBackOntoTheScreen) {
 TEST_F(MainWindowLayoutTest, WindowPartlyOnScreenStaysWhereItWas) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const WindowGeometry stored{screen.top() + 10, screen.right() - 200, 469, 558};
-    SaveWindowLayout(RegistryPath(), "WINDOW", stored);
+    ShowNotices(SaveWindowLayout(RegistryPath(), "WINDOW", stored));
     windows = CreateProgramWindows(profile.Environment());
     EXPECT_EQ(GeometryOf(*windows->Form1), stored);
 }
@@ -217,7 +219,7 @@ TEST_F(MainWindowLayoutTest, ClosingSavesTheLayout) {
     form.resize(500, 450);
     form.close();
     WindowGeometry saved{};
-    RestoreWindowLayout(RegistryPath(), "WINDOW", saved);
+    ShowNotices(RestoreWindowLayout(RegistryPath(), "WINDOW", saved));
     EXPECT_EQ(saved, (WindowGeometry{70, 60, 500, 450}));
 }
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
-#include "platform/dialogs.h"
+#include "platform/notice.h"
 #include "platform/registry_file.h"
 #include "settings/settings_store.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 namespace {
@@ -26,11 +26,19 @@ int Usage() {
     return 2;
 }
 
-void SaveEntries(DataList& list, const std::vector<std::vector<std::string>>& entries,
-                 const std::string& folder) {
+// No window here: whatever the program would have told in a box (a failed save,
+// a settings file kept as a copy) goes to the terminal and fails the tool.
+bool Tell(const Notices& notices) {
+    for (const std::string& text : NoticeTexts(notices))
+        std::cerr << "corvane-demo-profile: " << text << "\n";
+    return notices.empty();
+}
+
+bool SaveEntries(DataList& list, const std::vector<std::vector<std::string>>& entries) {
     for (const std::vector<std::string>& fields : entries)
         list.Append(JoinCommaText(fields));
-    SaveDataFile(list, folder);
+    const SaveOutcome saved = SaveDataFile(list);
+    return Tell(saved.Told) && saved.Saved();
 }
 
 int WriteProfile(int port) {
@@ -50,16 +58,17 @@ int WriteProfile(int port) {
     WriteScrambledValue(registry, "ServerPassword", "demo");
     registry.WriteString("DefaultCountryCode", "44");
     registry.CloseKey();
+    bool told = !Tell(registry.TakeNotices());
 
-    DataList addresses(kAddressFileName);
-    SaveEntries(addresses,
-                {{"Ann Smith", "447700900123"},
-                 {"Bob Jones", "447700900456"},
-                 {"Front Desk", "447700900789"},
-                 {"Stores", "07700 900321"}},
-                folder);
-    DataList groups(kGroupFileName);
-    SaveEntries(groups, {{"Team", "Ann Smith", "Bob Jones", "Front Desk"}}, folder);
+    DataList addresses(kAddressFileName, folder);
+    told |= !SaveEntries(addresses, {{"Ann Smith", "447700900123"},
+                                     {"Bob Jones", "447700900456"},
+                                     {"Front Desk", "447700900789"},
+                                     {"Stores", "07700 900321"}});
+    DataList groups(kGroupFileName, folder);
+    told |= !SaveEntries(groups, {{"Team", "Ann Smith", "Bob Jones", "Front Desk"}});
+    if (told)
+        return 1;
 
     std::cout << "Demo profile written: settings " << env.registryPath << ", data " << folder
               << "\n";
@@ -79,17 +88,8 @@ int main(int argc, char** argv) {
     if (!ok || port <= 0 || port > 65535)
         return corvane::Usage();
 
-    // No window here: a box the data files would show (a failed save) goes to
-    // the terminal and fails the tool.
-    bool box_shown = false;
-    corvane::SetBoxPresenter([&box_shown](const corvane::BoxRequest& request) {
-        std::cerr << request.title << ": " << request.text << "\n";
-        box_shown = true;
-        return corvane::BoxAnswer::Ok;
-    });
     try {
-        const int status = corvane::WriteProfile(port);
-        return box_shown ? 1 : status;
+        return corvane::WriteProfile(port);
     } catch (const std::exception& error) {
         std::cerr << "corvane-demo-profile: " << error.what() << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "app/program_state.h"
 #include "platform/dialogs.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/win1252.h"
 
@@ -28,6 +29,7 @@ std::optional<QueryOutcome> Ask(ProgramState& state, const AccountQuery& query, 
     // The user closed the program while the gateway was asked: nothing to show.
     if (state.Channel.IsShutDown())
         return std::nullopt;
+    ShowNotices(outcome.Told);
     switch (outcome.Status) {
         case QueryStatus::LoginFailed:
             MessageBox("Unable to login to server", kApplicationTitle);

@@ -11,13 +11,14 @@
 
 #include "account/sender_number.h"
 #include "app/program_state.h"
-#include "messaging/number_rules.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
 #include "settings/settings_store.h"
+#include "storage/phone_number.h"
 
 namespace corvane {
 
@@ -115,6 +116,7 @@ void TDlgMobSetup::OK_REQClick() {
     // The program is closing: nothing more to tell.
     if (state_.Channel.IsShutDown())
         return;
+    ShowNotices(outcome.Told);
     switch (outcome.Status) {
         case CodeRequestStatus::LoginFailed:
             MessageBox("Unable to login to server", kApplicationTitle);
@@ -140,7 +142,9 @@ void TDlgMobSetup::OKBtnClick() {
     // The number the code went to, whatever the number field has come to hold
     // since: that is the number the user has shown to be theirs.
     const std::string number = pendingNumber_;
-    if (SaveSenderNumber(number, state_.Environment.registryPath))
+    const SettingsSave saved = SaveSenderNumber(number, state_.Environment.registryPath);
+    ShowNotices(saved.Told);
+    if (saved.Saved)
         MessageBox("Your Senders Number has been saved.", "SMS");
     state_.AppSettings.SenderNumber = number;
     MobileNumber->clear();

@@ -16,14 +16,15 @@
 #include "account/log_table_model.h"
 #include "account/message_log.h"
 #include "app/program_state.h"
-#include "contacts/data_files.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/window_geometry.h"
 #include "settings/window_layout.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 
@@ -137,7 +138,7 @@ void Tsmslog::showEvent(QShowEvent* event) {
 
 void Tsmslog::FormShow() {
     WindowGeometry geometry = GeometryOf(*this);
-    RestoreWindowLayout(state_.Environment.registryPath, kLogWindowKey, geometry);
+    ShowNotices(RestoreWindowLayout(state_.Environment.registryPath, kLogWindowKey, geometry));
     SetGeometry(*this, geometry);
     // The log as it is now, until the refresh has asked the gateway.
     model_->Reload();
@@ -168,8 +169,9 @@ void Tsmslog::closeEvent(QCloseEvent* event) {
 
 void Tsmslog::FormClose() {
     const std::string& registryPath = state_.Environment.registryPath;
-    SaveWindowLayout(registryPath, kLogWindowKey, GeometryOf(*this));
-    SaveGridColumns(registryPath, kLogWindowKey, ColumnWidthsOf(*DBGrid1->horizontalHeader()));
+    ShowNotices(SaveWindowLayout(registryPath, kLogWindowKey, GeometryOf(*this)));
+    ShowNotices(
+        SaveGridColumns(registryPath, kLogWindowKey, ColumnWidthsOf(*DBGrid1->horizontalHeader())));
 }
 
 void Tsmslog::RefreshLog() {
@@ -197,22 +199,27 @@ void Tsmslog::RefreshSteps() {
     model_->Reload();
     QHeaderView& header = *DBGrid1->horizontalHeader();
     std::vector<int> widths(std::begin(kDesignedWidths), std::end(kDesignedWidths));
-    RestoreGridColumns(state_.Environment.registryPath, kLogWindowKey, widths);
+    ShowNotices(RestoreGridColumns(state_.Environment.registryPath, kLogWindowKey, widths));
     SetColumnWidths(header, widths);
 
     try {
         const LogRefreshOutcome outcome =
             UpdateLogStates(state_.Channel, state_.LogList, LogChanged);
-        if (outcome.Status == LogRefreshStatus::LoginFailed && !state_.Channel.IsShutDown())
-            MessageBox("Unable to login to server", kApplicationTitle);
+        if (!state_.Channel.IsShutDown()) {
+            ShowNotices(outcome.Told);
+            if (outcome.Status == LogRefreshStatus::LoginFailed)
+                MessageBox("Unable to login to server", kApplicationTitle);
+        }
     } catch (...) {
         // Whatever went wrong with the exchange ends it quietly: the answers
         // taken so far stay, and the log is still saved and shown.
     }
     // Closed whether this refresh used the connection or not; no QUIT.
     state_.Channel.CloseSocket();
+    if (!state_.Channel.IsShutDown())
+        ShowNotices(state_.Channel.TakeNotices());
     if (LogChanged)
-        SaveDataFile(state_.LogList, state_.AppSettings.DataFolder);
+        ShowNotices(SaveDataFile(state_.LogList).Told);
 
     model_->EntriesChanged();
     btnLastClick();
@@ -221,8 +228,8 @@ void Tsmslog::RefreshSteps() {
 
 void Tsmslog::btnRefreshClick() {
     // Widths the user has just set survive the refresh.
-    SaveGridColumns(state_.Environment.registryPath, kLogWindowKey,
-                    ColumnWidthsOf(*DBGrid1->horizontalHeader()));
+    ShowNotices(SaveGridColumns(state_.Environment.registryPath, kLogWindowKey,
+                                ColumnWidthsOf(*DBGrid1->horizontalHeader())));
     RefreshLog();
 }
 

@@ -7,6 +7,7 @@
 #include "account/update_check.h"
 #include "app/program_state.h"
 #include "platform/dialogs.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/open_url.h"
 
 namespace corvane {
@@ -23,6 +24,7 @@ void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgr
     window.unsetCursor();
     if (state.Channel.IsShutDown())
         return;
+    ShowNotices(answer.Told);
     if (!answer.Connected) {
         MessageBox("Can't open connection to the server", kApplicationTitle);
         return;

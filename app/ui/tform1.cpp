@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -27,10 +28,10 @@
 #include "contacts/ui/tfrm_edit_groups.h"
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
-#include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
@@ -83,14 +84,16 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::FormCreate() {
     ProgramState& state = state_;
-    state.FirstRun = LoadSettings(state.AppSettings, state.Environment);
+    const SettingsLoad loaded = LoadSettings(state.AppSettings, state.Environment);
+    state.FirstRun = loaded.FirstRun;
+    ShowNotices(loaded.Told);
 
     ApplySettings(state);
     Memo1->SetMaxLength(state.MemoLimit);
     Memo1Change();
 
     WindowGeometry geometry = GeometryOf(*this);
-    RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry);
+    ShowNotices(RestoreWindowLayout(state.Environment.registryPath, kMainWindowKey, geometry));
     SetGeometry(*this, geometry);
 
     LoadDataFile(state.LogList, state.AppSettings.DataFolder);
@@ -129,7 +132,18 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The main window always lets the close proceed.
+    // A message handed to the gateway may be accepted any moment: the program
+    // waits for its answer and records it, and ends once the send is over.
+    // Asked again, it ends at once.
+    if (!closed_ && !exitAfterSend_ && runningSend_ != nullptr &&
+        runningSend_->MessageInFlight()) {
+        event->ignore();
+        exitAfterSend_ = true;
+        runningSend_->StopForExit();
+        ShowFinishing();
+        return;
+    }
+    // Otherwise the main window always lets the close proceed.
     event->accept();
     // A second close (the close timer keeps ticking until the program has ended)
     // finds the close steps done.
@@ -145,23 +159,16 @@ void TForm1::FormClose() {
     // more goes out once the user has asked to quit.
     state_.Channel.Shutdown();
     SaveUnsavedLists();
-    SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this));
+    ShowNotices(
+        SaveWindowLayout(state_.Environment.registryPath, kMainWindowKey, GeometryOf(*this)));
     CloseProgramTimer->stop();
 }
 
 void TForm1::SaveUnsavedLists() {
     // A list whose save failed earlier still holds its changes: one more try
     // before they go with the program, and the user is told what is lost.
-    for (DataList* list : {&state_.LogList, &state_.AddressList, &state_.GroupList}) {
-        if (!list->Unsaved())
-            continue;
-        SaveDataFile(*list, state_.AppSettings.DataFolder);
-        if (list->Unsaved()) {
-            MessageBox("The changes to " + list->FileName() +
-                           " could not be saved before closing and are lost.",
-                       kApplicationTitle);
-        }
-    }
+    for (DataList* list : {&state_.LogList, &state_.AddressList, &state_.GroupList})
+        ShowNotices(SaveBeforeClosing(*list));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -229,9 +236,23 @@ void TForm1::FillRecipientList() {
 }
 
 void TForm1::btnSendClick() {
-    SendOperation(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
-                           RestoreMessage1, windows_.dlgEnterNumber})
-        .Run();
+    SendOperation send(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
+                                RestoreMessage1, windows_.dlgEnterNumber});
+    runningSend_ = &send;
+    const auto sent = qScopeGuard([this] { runningSend_ = nullptr; });
+    send.Run();
+    // Exit came while a message was in flight: its answer is in, the program ends.
+    if (exitAfterSend_)
+        close();
+}
+
+void TForm1::ShowFinishing() {
+    StatusBar1->SetPanelText(1, "Closing once the message being sent has been answered");
+    // Nothing else starts meanwhile; Exit (again) still ends the program at once.
+    for (QAction* action : {AddressBook1, Groups1, ClearMessage1, RestoreMessage1, Setup1,
+                            SendersNumber1, Log1, Credit1, Usage1, CheckWebforUpdates1, About1})
+        action->setEnabled(false);
+    btnSend->setEnabled(false);
 }
 
 void TForm1::AddressBook1Click() {

@@ -23,6 +23,7 @@ class PanelStatusBar;
 class ProgramWindows;
 struct ProgramState;
 class RadioGroup;
+class SendOperation;
 class SortedListBox;
 
 class TForm1 : public QMainWindow {
@@ -117,11 +118,18 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
     // At the close: saves each data list whose changes are not yet in its file.
     void SaveUnsavedLists();
+    // Exit came while a message was in flight: the window says it is finishing
+    // and nothing else can be started.
+    void ShowFinishing();
 
     ProgramState& state_;
     const ProgramWindows& windows_;
     bool shown_ = false;
     bool closed_ = false;
+    // The send under way, while btnSendClick runs.
+    SendOperation* runningSend_ = nullptr;
+    // Exit came during a send: the program ends when the send is over.
+    bool exitAfterSend_ = false;
 };
 
 }  // namespace corvane

@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "bench/support/bench_harness.h"
-#include "contacts/comma_text.h"
-#include "contacts/data_files.h"
 #include "platform/registry_file.h"
+#include "storage/comma_text.h"
+#include "storage/data_files.h"
 
 namespace corvane::bench {
 

@@ -18,15 +18,16 @@
 #include "app/program_state.h"
 #include "contacts/address_grid_model.h"
 #include "contacts/ui/tfrm_edit_entry.h"
-#include "messaging/number_rules.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
 #include "settings/window_layout.h"
+#include "storage/phone_number.h"
 
 namespace corvane {
 
@@ -180,7 +181,7 @@ void TfrmAddress::showEvent(QShowEvent* event) {
 void TfrmAddress::FormShow() {
     // Where the window was left; the first time it opens over the main window.
     WindowGeometry stored{kUnset, kUnset, kUnset, kUnset};
-    RestoreWindowLayout(state_.Environment.registryPath, kWindowKey, stored);
+    ShowNotices(RestoreWindowLayout(state_.Environment.registryPath, kWindowKey, stored));
     if (stored != WindowGeometry{kUnset, kUnset, kUnset, kUnset}) {
         const WindowGeometry current = GeometryOf(*this);
         const auto pick = [](int value, int otherwise) {
@@ -193,9 +194,8 @@ void TfrmAddress::FormShow() {
 
     // The book as it is now, should another program have written it meanwhile;
     // changes of ours not yet saved are kept for the next save instead.
-    const std::string& folder = state_.AppSettings.DataFolder;
-    if (state_.AddressList.ChangedOnDisk(folder) && !state_.AddressList.Unsaved())
-        LoadDataFile(state_.AddressList, folder);
+    if (state_.AddressList.ChangedOnDisk() && !state_.AddressList.Unsaved())
+        LoadDataFile(state_.AddressList);
 
     if (state_.AddressList.Count() == 0)
         Timer1->start();
@@ -214,8 +214,8 @@ void TfrmAddress::done(int result) {
 
 void TfrmAddress::FormClose() {
     SortAddressList(state_.AddressList);
-    SaveDataFile(state_.AddressList, state_.AppSettings.DataFolder);
-    SaveWindowLayout(state_.Environment.registryPath, kWindowKey, GeometryOf(*this));
+    ShowNotices(SaveDataFile(state_.AddressList).Told);
+    ShowNotices(SaveWindowLayout(state_.Environment.registryPath, kWindowKey, GeometryOf(*this)));
 }
 
 void TfrmAddress::btnOKClick() {

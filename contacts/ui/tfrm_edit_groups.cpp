@@ -11,16 +11,17 @@
 
 #include "app/program_state.h"
 #include "contacts/group_editing.h"
-#include "contacts/recipient_lists.h"
 #include "contacts/ui/tfrm_new_group.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 
@@ -153,9 +154,8 @@ void TfrmEditGroups::FormActivate() {
     lbGroupList->clear();
     // The groups as they are now, should another program have written them
     // meanwhile; changes of ours not yet saved are kept for the next save instead.
-    const std::string& folder = state_.AppSettings.DataFolder;
-    if (state_.GroupList.ChangedOnDisk(folder) && !state_.GroupList.Unsaved())
-        LoadDataFile(state_.GroupList, folder);
+    if (state_.GroupList.ChangedOnDisk() && !state_.GroupList.Unsaved())
+        LoadDataFile(state_.GroupList);
     groupNames_ = GroupNames(state_.GroupList);
     cbGrpNames->addItems(ToQStrings(groupNames_));
     if (!groupNames_.empty())
@@ -184,7 +184,7 @@ void TfrmEditGroups::SaveCurrentGroup() {
     for (int row = 0; row < lbGroupList->count(); ++row)
         members.push_back(FromQString(lbGroupList->item(row)->text()));
     StoreGroup(state_.GroupList, CurrentGroupName, members);
-    SaveDataFile(state_.GroupList, state_.AppSettings.DataFolder);
+    ShowNotices(SaveDataFile(state_.GroupList).Told);
 }
 
 void TfrmEditGroups::OfferToSaveChanges() {
@@ -286,7 +286,7 @@ void TfrmEditGroups::btnOKClick() {
         SaveCurrentGroup();
     else if (state_.GroupList.Unsaved())
         // An earlier save failed: its change is still to be written.
-        SaveDataFile(state_.GroupList, state_.AppSettings.DataFolder);
+        ShowNotices(SaveDataFile(state_.GroupList).Told);
     emit RecipientListChanged();
     accept();
 }

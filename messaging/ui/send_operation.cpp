@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "contacts/recipient_lists.h"
-#include "messaging/number_rules.h"
 #include "messaging/send_message.h"
 #include "messaging/send_records.h"
 #include "messaging/ui/message_editor.h"
@@ -19,10 +17,14 @@
 #include "platform/dialogs.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "storage/data_files.h"
+#include "storage/phone_number.h"
+#include "storage/recipient_lists.h"
 
 namespace corvane {
 
@@ -54,7 +56,7 @@ SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
-    state_.Channel.SocketFailed = false;
+    state_.Channel.ResetFailure();
     if (!CheckMessageAndDestination())
         return;
 
@@ -119,15 +121,18 @@ bool SendOperation::SendToSelection() {
     QListWidget& list = *controls_.ListBox1;
 
     for (int i = 0; i < list.count() || typedDestination_; ++i) {
-        MessageRequest request;
         const bool typed = typedDestination_;
+        if (!typed && !list.item(i)->isSelected())
+            continue;
+        // Asked to stop: this recipient and the later ones stay selected.
+        if (stopRequested_)
+            return true;
+        MessageRequest request;
         if (typed) {
             request.Recipient = typedNumber_;
             request.Number = typedNumber_;
             typedDestination_ = false;
         } else {
-            if (!list.item(i)->isSelected())
-                continue;
             request.Recipient = ItemText(list, i);
             request.Number = state_.Recipients.NumberOf(request.Recipient).value_or("");
             if (request.Number.empty()) {
@@ -144,13 +149,20 @@ bool SendOperation::SendToSelection() {
 
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
         const MessageOutcome outcome =
-            SendOneMessage(state_.Channel, state_.LogList, state_.AppSettings.DataFolder, request);
+            SendOneMessage(state_.Channel, state_.LogList, request, &progress_);
         // The user closed the program: what was accepted is logged; nothing more is
         // sent or shown.
         if (state_.Channel.IsShutDown())
             return false;
+        if (outcome.PreviousOutOfStep)
+            MarkLastResultOutOfStep();
+        if (outcome.LogNotSaved)
+            Show(WithoutSaveFailure(outcome.Told, outcome.LogError));
+        else
+            Show(outcome.Told);
         if (outcome.Status == MessageStatus::LoginFailed) {
-            MessageBox("Unable to login to server", kApplicationTitle);
+            if (!quiet_)
+                MessageBox("Unable to login to server", kApplicationTitle);
             controls_.StatusBar1->SetPanelText(1, "");
             return false;
         }
@@ -158,22 +170,61 @@ bool SendOperation::SendToSelection() {
             QCoreApplication::processEvents();
 
         state_.SendResults.push_back(outcome.ResultLine);
+        lastStatus_ = outcome.Status;
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
+        if (outcome.LogNotSaved) {
+            // Sent, but no record of it can be kept: nothing more is sent until
+            // the log can be written again.
+            std::string text = NotRecordedText(request.Recipient, outcome.MessageId,
+                                               state_.LogList.FileName(), outcome.LogError);
+            if (!list.selectedItems().isEmpty())
+                text += "\rSending has stopped; the recipients not sent to are still selected.";
+            Show({{Notice::Shown::Box, text}});
+            Stop();
+        }
         QCoreApplication::processEvents();
-        if (state_.SendResults.size() == kResultsPerBox)
+        if (state_.SendResults.size() == kResultsPerBox) {
+            // Lines a moment late would answer no message of this box: said now.
+            if (GiveUpIfOutOfStep(state_.Channel))
+                MarkLastResultOutOfStep();
             ShowResults();
+        }
     }
     return true;
 }
 
+void SendOperation::Stop() {
+    stopRequested_ = true;
+}
+
+void SendOperation::StopForExit() {
+    Stop();
+    quiet_ = true;
+}
+
+void SendOperation::Show(const Notices& notices) {
+    if (!quiet_)
+        ShowNotices(notices);
+}
+
+void SendOperation::MarkLastResultOutOfStep() {
+    if (!state_.SendResults.empty())
+        state_.SendResults.back() = OutOfStepResultLine(state_.SendResults.back(), lastStatus_);
+}
+
 void SendOperation::ShowResults() {
-    MessageBox(JoinResultLines(state_.SendResults), kApplicationTitle);
+    if (!quiet_)
+        MessageBox(JoinResultLines(state_.SendResults), kApplicationTitle);
     state_.SendResults.clear();
 }
 
 void SendOperation::EndSend() {
-    state_.Channel.SendLine("QUIT");
+    // The last answer must have been the last line too.
+    if (GiveUpIfOutOfStep(state_.Channel))
+        MarkLastResultOutOfStep();
+    state_.Channel.Quit();
+    Show(state_.Channel.TakeNotices());
     if (!state_.SendResults.empty())
         ShowResults();
     state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
@@ -187,7 +238,7 @@ void SendOperation::FinalStage() {
     channel.CloseSocket();
     controls_.btnClose->setEnabled(true);
     controls_.btnSend->setEnabled(true);
-    channel.SocketFailed = false;
+    channel.ResetFailure();
     controls_.StatusBar1->SetPanelText(1, "");
     UpdateMessageCounter(*controls_.Memo1, *controls_.StatusBar1);
     if (hourglass_)

@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include "messaging/send_message.h"
+#include "platform/notice.h"
+
 class QAction;
 class QPushButton;
 
@@ -36,6 +39,17 @@ class SendOperation {
     SendOperation(ProgramState& state, const SendControls& controls);
     void Run();
 
+    // Stops the send before its next recipient: a message already handed to the
+    // gateway is waited for and recorded, the recipients not yet sent to stay
+    // selected, and the send ends as after its last recipient (the session
+    // ended, the results so far shown). For a Stop button; the send stops this
+    // way itself when an accepted message cannot be recorded.
+    void Stop();
+    // Stop for the program's end: nothing more is shown.
+    void StopForExit();
+    // A message has gone to the gateway and its answer is awaited.
+    bool MessageInFlight() const { return progress_.InFlight; }
+
   private:
     // Steps before anything is sent; false when the send ends there.
     bool CheckMessageAndDestination();
@@ -46,6 +60,11 @@ class SendOperation {
     void ShowResults();
     void EndSend();
     void FinalStage();
+    // Shows the notices unless the send ends with the program.
+    void Show(const Notices& notices);
+    // The answer of the last result line's message came on a connection found
+    // out of step since: its line says that its answer (or ID) may be wrong.
+    void MarkLastResultOutOfStep();
 
     ProgramState& state_;
     SendControls controls_;
@@ -53,6 +72,10 @@ class SendOperation {
     bool typedDestination_ = false;
     std::string typedNumber_;
     bool hourglass_ = false;
+    MessageProgress progress_;
+    MessageStatus lastStatus_ = MessageStatus::Refused;
+    bool stopRequested_ = false;
+    bool quiet_ = false;
 };
 
 }  // namespace corvane

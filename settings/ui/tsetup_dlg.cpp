@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
@@ -125,7 +126,7 @@ void TSetupDlg::OKBtnClick() {
     settings.ServerPassword = FromQString(edPassword->text());
     settings.DefaultCountryCode = FromQString(edCountryCode->text());
     // A value that cannot be written is shown; what was taken stays in effect.
-    SaveSettings(settings, state_.Environment.registryPath);
+    ShowNotices(SaveSettings(settings, state_.Environment.registryPath).Told);
     accept();
 }
 

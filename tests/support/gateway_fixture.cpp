@@ -1,4 +1,5 @@
 #include "tests/support/gateway_fixture.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,8 @@ GatewayAndChannel::GatewayAndChannel(gateway::GatewayConfig config)
 }
 
 void GatewayAndChannel::Connect() {
-    ASSERT_TRUE(channel.ConnectServer());
-    ASSERT_TRUE(channel.SocketConnected);
+    ASSERT_TRUE(test::ShownOpen(channel.ConnectServer()));
+    ASSERT_TRUE(channel.IsConnected());
     ASSERT_TRUE(RunUntil([this] { return server.OpenConnections() == 1; }));
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notice.h"
+
 namespace corvane {
 
 inline constexpr const char* kLogFileName = "Log.dat";
@@ -46,12 +48,54 @@ struct DataFileStamp {
     bool operator==(const DataFileStamp&) const = default;
 };
 
+enum class LoadStatus {
+    Loaded,      // the list holds the file's entries
+    Missing,     // there is no file yet (the first run): the list kept what it held
+    Unreadable,  // the file could not be read: the list kept what it held; Error says why
+};
+
+struct LoadOutcome {
+    LoadStatus Status = LoadStatus::Loaded;
+    std::string Error;  // the system's description, for Unreadable
+};
+
+enum class SaveFailure {
+    None,         // saved
+    NoFolder,     // the list was never given a folder
+    ReadFailed,   // the file another writer changed could not be read to merge
+    CopyNotKept,  // the other or damaged version could not be kept as a copy
+    WriteFailed,  // the file could not be written
+};
+
+struct [[nodiscard]] SaveOutcome {
+    SaveFailure Failure = SaveFailure::None;
+    // What the window shows, in order: where a copy was kept, then the failure,
+    // "Error writing to data file: <what failed>".
+    Notices Told;
+    // What failed, in the system's words: the <what failed> of that notice.
+    std::string Error;
+
+    bool Saved() const { return Failure == SaveFailure::None; }
+};
+
+// `told` without the notice of the save failure `error` ("Error writing to data
+// file: <error>"), for a caller that tells of that failure in words of its own.
+Notices WithoutSaveFailure(const Notices& told, const std::string& error);
+
 class DataList {
   public:
-    explicit DataList(std::string fileName);
+    // A list of the file `fileName` in `folder`; LoadDataFile sets the folder too.
+    explicit DataList(std::string fileName, std::string folder = {});
 
     const std::string& FileName() const { return fileName_; }
     std::size_t MaxEntryLength() const { return maxEntryLength_; }
+    // The folder the list was loaded from, which its saves write to.
+    const std::string& Folder() const { return folder_; }
+    // The list's file: the folder, "/", the file name.
+    std::string Path() const;
+    // Moves the list to another folder (the data folder was changed): the next
+    // save writes the whole list there.
+    void SetFolder(std::string folder);
     const std::vector<std::string>& Entries() const { return entries_; }
     std::size_t Count() const { return entries_.size(); }
     const std::string& operator[](std::size_t index) const { return entries_[index]; }
@@ -65,9 +109,9 @@ class DataList {
     void Assign(std::vector<std::string> entries);
     void Clear();
 
-    // True when the file at `dataFolder` is no longer as this list last read or
-    // wrote it: someone else has written it since.
-    bool ChangedOnDisk(const std::string& dataFolder) const;
+    // True when the list's file is no longer as this list last read or wrote it:
+    // someone else has written it since.
+    bool ChangedOnDisk() const;
 
     // True while the list holds changes its file does not: from any change until
     // a save succeeds. A list whose save failed stays unsaved, so that the next
@@ -75,9 +119,15 @@ class DataList {
     bool Unsaved() const { return unsaved_; }
 
   private:
-    friend void LoadDataFile(DataList& list, const std::string& dataFolder);
-    friend void SaveDataFile(DataList& list, const std::string& dataFolder);
-    friend bool MergeOutsideChanges(DataList& list, const std::string& path);
+    friend LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder);
+    friend SaveOutcome SaveDataFile(DataList& list);
+
+// The last try, as the program closes, for a list whose changes are not yet in
+// its file (Unsaved): what the user is told. Nothing when there was nothing to
+// write or it is written now (but for a copy kept on the way); otherwise that
+// "The changes to <file> could not be saved before closing and are lost: <why>".
+Notices SaveBeforeClosing(DataList& list);
+    friend bool MergeOutsideChanges(DataList& list, const std::string& path, SaveOutcome& outcome);
 
     // What the file held right after our last write, so that a later save that
     // only adds entries can append them instead of rewriting a long log each time.
@@ -99,6 +149,7 @@ class DataList {
     void Synced(const std::string& path, std::optional<DataFileStamp> stamp);
 
     std::string fileName_;
+    std::string folder_;
     std::size_t maxEntryLength_;
     std::vector<std::string> entries_;
     DiskState disk_;
@@ -111,7 +162,7 @@ class DataList {
     bool unsaved_ = false;
 };
 
-// Path of the list's file: the data folder, "/", the file name.
+// Path of the list's file in `dataFolder`: the folder, "/", the file name.
 std::string DataFilePath(const DataList& list, const std::string& dataFolder);
 
 // A data file's text cut into entries: its lines, each ended by CR LF, a lone CR
@@ -132,24 +183,33 @@ std::vector<std::string> DataFileEntries(std::string_view text);
 // entries as it was given.
 std::string DataFileText(const std::vector<std::string>& entries);
 
-// Replaces the list's entries with the file's lines (ReadDataFileLines, with the
-// list's MaxEntryLength), reading the file a piece at a time, so that no more
-// than the entries themselves is held. Lines set aside stay in the file until
-// the first save, which keeps the file as a copy first and tells the user how
-// many lines it left out. When the file cannot be read (as on the first run) the
-// list keeps what it held and nothing is reported.
-void LoadDataFile(DataList& list, const std::string& dataFolder);
+// Sets the list's folder to `dataFolder` and replaces its entries with the file's
+// lines (ReadDataFileLines, with the list's MaxEntryLength), reading the file a
+// piece at a time, so that no more than the entries themselves is held. Lines
+// set aside stay in the file until the first save, which keeps the file as a
+// copy first and tells the user how many lines it left out. When the file cannot
+// be read (as on the first run) the list keeps what it held; the window shows
+// nothing then.
+LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder);
+// Reads the list's file again from the folder it was loaded from.
+LoadOutcome LoadDataFile(DataList& list);
 
-// Writes the list to its file, each entry followed by CR LF, under the file's lock.
-// The file is replaced atomically, so a failed save leaves the previous file as it
+// Writes the list to its file in Folder(), each entry followed by CR LF, under the
+// file's lock. The file is replaced atomically, so a failed save leaves the previous file as it
 // was; when the file already holds every earlier entry only the new ones are
 // appended. When another writer changed the file since this list last read or
 // wrote it: entries added at the end and entries changed in place are applied on
 // top of the file as it is now (an entry changed in place is found by its old text,
 // else by its first field), and the list then holds what the file holds; a list
 // replaced whole keeps the other version as a copy beside the file (the user is
-// told where) and is written as it is. A failure is reported in a box; the list
-// in memory keeps its changes for the next save.
-void SaveDataFile(DataList& list, const std::string& dataFolder);
+// told where) and is written as it is. On a failure the list in memory keeps its
+// changes for the next save. The outcome says what the window tells the user.
+SaveOutcome SaveDataFile(DataList& list);
+
+// The last try, as the program closes, for a list whose changes are not yet in
+// its file (Unsaved): what the user is told. Nothing when there was nothing to
+// write or it is written now (but for a copy kept on the way); otherwise that
+// "The changes to <file> could not be saved before closing and are lost: <why>".
+Notices SaveBeforeClosing(DataList& list);
 
 }  // namespace corvane

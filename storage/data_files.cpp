@@ -1,4 +1,4 @@
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,11 +14,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "contacts/comma_text.h"
 #include "platform/ascii_text.h"
-#include "platform/dialogs.h"
 #include "platform/kept_copy.h"
 #include "platform/win1252.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 
@@ -239,8 +238,11 @@ std::optional<QString> ReplaceFile(const std::string& path, std::string_view byt
     return std::nullopt;
 }
 
-void ReportWriteError(const QString& description) {
-    MessageBox("Error writing to data file: " + FromQString(description), kApplicationTitle);
+constexpr const char* kWriteErrorText = "Error writing to data file: ";
+
+void ReportWriteError(SaveOutcome& outcome, const QString& description) {
+    outcome.Error = FromQString(description);
+    outcome.Told.push_back({Notice::Shown::Box, kWriteErrorText + outcome.Error});
 }
 
 // What the user is told about the lines a load left out, beside the kept copy.
@@ -354,8 +356,18 @@ std::size_t MaxEntryLengthOf(std::string_view fileName) {
     return fileName == kGroupFileName ? kMaxGroupEntryLength : kMaxEntryLength;
 }
 
-DataList::DataList(std::string fileName)
-    : fileName_(std::move(fileName)), maxEntryLength_(MaxEntryLengthOf(fileName_)) {}
+DataList::DataList(std::string fileName, std::string folder)
+    : fileName_(std::move(fileName)),
+      folder_(std::move(folder)),
+      maxEntryLength_(MaxEntryLengthOf(fileName_)) {}
+
+std::string DataList::Path() const {
+    return DataFilePath(*this, folder_);
+}
+
+void DataList::SetFolder(std::string folder) {
+    folder_ = std::move(folder);
+}
 
 void DataList::Append(std::string entry) {
     entries_.push_back(std::move(entry));
@@ -406,8 +418,8 @@ void DataList::Synced(const std::string& path, std::optional<DataFileStamp> stam
     sync_.replaced = false;
 }
 
-bool DataList::ChangedOnDisk(const std::string& dataFolder) const {
-    const std::string path = DataFilePath(*this, dataFolder);
+bool DataList::ChangedOnDisk() const {
+    const std::string path = Path();
     return !sync_.path.empty() && sync_.path == path && StampOfPath(path) != sync_.stamp;
 }
 
@@ -430,21 +442,26 @@ std::string DataFilePath(const DataList& list, const std::string& dataFolder) {
     return dataFolder + "/" + list.FileName();
 }
 
-void LoadDataFile(DataList& list, const std::string& dataFolder) {
-    const std::string path = DataFilePath(list, dataFolder);
+LoadOutcome LoadDataFile(DataList& list) {
+    return LoadDataFile(list, list.Folder());
+}
+
+LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder) {
+    list.folder_ = dataFolder;
+    const std::string path = list.Path();
     FileLines lines;
     std::optional<DataFileStamp> stamp;
     {
         FileLock lock(path);
         lines = ReadFileLines(path, list.maxEntryLength_);
         if (lines.result == ReadResult::Failed)
-            return;
+            return {LoadStatus::Unreadable, FromQString(lines.error)};
         if (lines.result == ReadResult::Missing) {
             // No file yet: one that appears before the first save is another
             // writer's, and is kept. Entries the list holds are in no file.
             list.Synced(path, std::nullopt);
             list.unsaved_ = !list.entries_.empty();
-            return;
+            return {LoadStatus::Missing, {}};
         }
         stamp = StampOfPath(path);
     }
@@ -461,16 +478,17 @@ void LoadDataFile(DataList& list, const std::string& dataFolder) {
     list.disk_.known = false;
     if (stamp && lines.inFileForm && IsPrivate(path))
         list.disk_ = {true, path, list.entries_.size(), *stamp};
+    return {};
 }
 
 // Another writer changed the file since the list last read or wrote it: takes
 // the file as it is now and applies the list's own changes on top. False after
-// reporting when the file cannot be read.
-bool MergeOutsideChanges(DataList& list, const std::string& path) {
+// telling why when the file cannot be read.
+bool MergeOutsideChanges(DataList& list, const std::string& path, SaveOutcome& outcome) {
     DataList::SyncState& sync = list.sync_;
     FileLines lines = ReadFileLines(path, list.maxEntryLength_);
     if (lines.result == ReadResult::Failed) {
-        ReportWriteError(lines.error);
+        ReportWriteError(outcome, lines.error);
         return false;
     }
     // A file someone deleted holds nothing to keep: the list is written whole.
@@ -507,17 +525,30 @@ bool MergeOutsideChanges(DataList& list, const std::string& path) {
     return true;
 }
 
-void SaveDataFile(DataList& list, const std::string& dataFolder) {
-    const std::string path = DataFilePath(list, dataFolder);
+SaveOutcome SaveDataFile(DataList& list) {
+    SaveOutcome outcome;
+    if (list.Folder().empty()) {
+        outcome.Failure = SaveFailure::NoFolder;
+        ReportWriteError(outcome, QStringLiteral("no data folder is set"));
+        return outcome;
+    }
+    const std::string path = list.Path();
     FileLock lock(path);
-    if (list.ChangedOnDisk(dataFolder)) {
+    if (list.ChangedOnDisk()) {
         if (!list.sync_.replaced) {
-            if (!MergeOutsideChanges(list, path))
-                return;
-        } else if (StampOfPath(path) && !KeepOutsideCopy(path)) {
-            ReportWriteError(
-                QStringLiteral("a copy of the other program's version could not be kept"));
-            return;
+            if (!MergeOutsideChanges(list, path, outcome)) {
+                outcome.Failure = SaveFailure::ReadFailed;
+                return outcome;
+            }
+        } else if (StampOfPath(path)) {
+            const std::optional<KeptCopy> kept = KeepOutsideCopy(path);
+            if (!kept) {
+                outcome.Failure = SaveFailure::CopyNotKept;
+                ReportWriteError(
+                    outcome, QStringLiteral("a copy of the other program's version could not be kept"));
+                return outcome;
+            }
+            outcome.Told.push_back(kept->Told);
         }
     }
 
@@ -529,28 +560,59 @@ void SaveDataFile(DataList& list, const std::string& dataFolder) {
             disk.count = list.entries_.size();
             disk.stamp = *stamp;
             list.Synced(path, *stamp);
-            return;
+            return outcome;
         }
     }
 
     disk.known = false;
     if (list.damagedPath_ == path) {
-        if (!KeepDamagedCopy(path, SetAsideNote(list.FileName(), list.damagedLines_))) {
-            ReportWriteError(QStringLiteral("a copy of the damaged file could not be kept"));
-            return;
+        const std::optional<KeptCopy> kept =
+            KeepDamagedCopy(path, SetAsideNote(list.FileName(), list.damagedLines_));
+        if (!kept) {
+            outcome.Failure = SaveFailure::CopyNotKept;
+            ReportWriteError(outcome,
+                             QStringLiteral("a copy of the damaged file could not be kept"));
+            return outcome;
         }
+        outcome.Told.push_back(kept->Told);
         list.damagedPath_.clear();
         list.damagedLines_ = 0;
     }
     if (const auto error = ReplaceFile(path, FileText(list.entries_, 0))) {
-        ReportWriteError(*error);
-        return;
+        outcome.Failure = SaveFailure::WriteFailed;
+        ReportWriteError(outcome, *error);
+        return outcome;
     }
     // Without a stamp the next save simply rewrites the file again.
     const std::optional<DataFileStamp> stamp = StampOfPath(path);
     if (stamp)
         disk = {true, path, list.entries_.size(), *stamp};
     list.Synced(path, stamp);
+    return outcome;
+}
+
+Notices WithoutSaveFailure(const Notices& told, const std::string& error) {
+    Notices kept;
+    const std::string failure = kWriteErrorText + error;
+    for (const Notice& notice : told) {
+        if (notice.Text != failure)
+            kept.push_back(notice);
+    }
+    return kept;
+}
+
+Notices SaveBeforeClosing(DataList& list) {
+    if (!list.Unsaved())
+        return {};
+    SaveOutcome saved = SaveDataFile(list);
+    if (saved.Saved())
+        return std::move(saved.Told);
+    // One box says it all: the failure's own notice gives way to it.
+    Notices told = WithoutSaveFailure(saved.Told, saved.Error);
+    told.push_back({Notice::Shown::Box, "The changes to " + list.FileName() +
+                                            " could not be saved before closing and are lost: " +
+                                            saved.Error});
+    return told;
 }
 
 }  // namespace corvane

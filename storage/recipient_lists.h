@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "contacts/data_files.h"
+#include "storage/data_files.h"
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
-#include "contacts/recipient_lists.h"
+#include "storage/recipient_lists.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "contacts/comma_text.h"
+#include "storage/comma_text.h"
 
 namespace corvane {
 
