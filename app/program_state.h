@@ -1,9 +1,9 @@
 #pragma once
 
 // The program-wide state, created before the windows and released after them:
-// the settings, the data lists, the recipient lookup lists, the send results, the
-// kept message and the server channel with its socket. Each window is handed the
-// state it works on when it is created.
+// the settings, the data lists, the recipient lookup lists, the kept message and
+// the server channel. It belongs to app/: each window is handed the parts it
+// works on when it is created, never the whole.
 
 #include <string>
 #include <vector>
@@ -39,8 +39,6 @@ struct ProgramState {
 
     // RecipientNames, RecipientNumbers and AddressNames, rebuilt by FillRecipientList.
     RecipientLists Recipients;
-    // The result line of each recipient of the last send, shown when it ends.
-    std::vector<std::string> SendResults;
     // The editor's text kept for "&Restore Message".
     std::string SavedMessage;
 

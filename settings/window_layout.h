@@ -9,6 +9,7 @@
 // taken. Each call returns what the window shows, in order.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/notice.h"
@@ -31,5 +32,35 @@ namespace corvane {
 // Stores "COL<i>" for each column.
 [[nodiscard]] Notices SaveGridColumns(const std::string& registryPath, const std::string& windowKey,
                                       const std::vector<int>& widths);
+
+// Where the windows keep their layouts: the registry file of the user's settings.
+// A window that keeps its layout is handed one and needs nothing else of the
+// settings for it.
+class LayoutStore {
+  public:
+    explicit LayoutStore(std::string registryPath = {}) : registryPath_(std::move(registryPath)) {}
+
+    const std::string& RegistryPath() const { return registryPath_; }
+
+    [[nodiscard]] Notices RestoreWindow(const std::string& windowKey,
+                                        WindowGeometry& geometry) const {
+        return RestoreWindowLayout(registryPath_, windowKey, geometry);
+    }
+    [[nodiscard]] Notices SaveWindow(const std::string& windowKey,
+                                     const WindowGeometry& geometry) const {
+        return SaveWindowLayout(registryPath_, windowKey, geometry);
+    }
+    [[nodiscard]] Notices RestoreColumns(const std::string& windowKey,
+                                         std::vector<int>& widths) const {
+        return RestoreGridColumns(registryPath_, windowKey, widths);
+    }
+    [[nodiscard]] Notices SaveColumns(const std::string& windowKey,
+                                      const std::vector<int>& widths) const {
+        return SaveGridColumns(registryPath_, windowKey, widths);
+    }
+
+  private:
+    std::string registryPath_;
+};
 
 }  // namespace corvane

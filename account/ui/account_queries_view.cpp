@@ -7,12 +7,12 @@
 
 #include "account/account_queries.h"
 #include "account/ui/tfrm_usage.h"
-#include "app/program_state.h"
 #include "platform/dialogs.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/win1252.h"
+#include "session/server_channel.h"
 
 namespace corvane {
 
@@ -20,14 +20,14 @@ namespace {
 
 // Runs the query with the hourglass on `window`; nothing when the login failed
 // or the gateway answered with a line of another code (both already told).
-std::optional<QueryOutcome> Ask(ProgramState& state, const AccountQuery& query, QWidget& window,
+std::optional<QueryOutcome> Ask(ServerChannel& channel, const AccountQuery& query, QWidget& window,
                                 PanelStatusBar& statusBar) {
     window.setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    const QueryOutcome outcome = RunAccountQuery(state.Channel, query);
+    const QueryOutcome outcome = RunAccountQuery(channel, query);
     window.unsetCursor();
     // The user closed the program while the gateway was asked: nothing to show.
-    if (state.Channel.IsShutDown())
+    if (channel.IsShutDown())
         return std::nullopt;
     ShowNotices(outcome.Told);
     switch (outcome.Status) {
@@ -46,13 +46,14 @@ std::optional<QueryOutcome> Ask(ProgramState& state, const AccountQuery& query, 
 
 }  // namespace
 
-void ShowCreditSummary(ProgramState& state, QWidget& window, PanelStatusBar& statusBar) {
-    if (const auto outcome = Ask(state, kCreditQuery, window, statusBar))
+void ShowCreditSummary(ServerChannel& channel, QWidget& window, PanelStatusBar& statusBar) {
+    if (const auto outcome = Ask(channel, kCreditQuery, window, statusBar))
         MessageBox(CreditSummary(outcome->Values), kApplicationTitle);
 }
 
-void ShowUsage(ProgramState& state, TfrmUsage& usage, QWidget& window, PanelStatusBar& statusBar) {
-    const auto outcome = Ask(state, kUsageQuery, window, statusBar);
+void ShowUsage(ServerChannel& channel, TfrmUsage& usage, QWidget& window,
+               PanelStatusBar& statusBar) {
+    const auto outcome = Ask(channel, kUsageQuery, window, statusBar);
     if (!outcome)
         return;
     // Values by code: 235 total, 236 this month, 237 last month, 238 two months ago.

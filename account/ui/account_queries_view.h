@@ -9,14 +9,15 @@ class QWidget;
 namespace corvane {
 
 class PanelStatusBar;
-struct ProgramState;
+class ServerChannel;
 class TfrmUsage;
 
 // Asks for the account's credit and shows the four values in a box. `window`
 // takes the hourglass; panel 1 of `statusBar` is emptied after a failed login.
-void ShowCreditSummary(ProgramState& state, QWidget& window, PanelStatusBar& statusBar);
+void ShowCreditSummary(ServerChannel& channel, QWidget& window, PanelStatusBar& statusBar);
 
 // Asks for the account's usage, fills the value labels of `usage` and shows it.
-void ShowUsage(ProgramState& state, TfrmUsage& usage, QWidget& window, PanelStatusBar& statusBar);
+void ShowUsage(ServerChannel& channel, TfrmUsage& usage, QWidget& window,
+               PanelStatusBar& statusBar);
 
 }  // namespace corvane

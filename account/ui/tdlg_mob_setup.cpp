@@ -10,13 +10,15 @@
 #include <QTimer>
 
 #include "account/sender_number.h"
-#include "app/program_state.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
+#include "session/server_channel.h"
+#include "settings/app_settings.h"
 #include "settings/settings_store.h"
 #include "storage/phone_number.h"
 
@@ -28,8 +30,12 @@ constexpr const char* kNumberBoxTitle = "SMS CLient";
 
 }  // namespace
 
-TDlgMobSetup::TDlgMobSetup(ProgramState& state, QWidget* parent)
-    : TOKRightDlg(parent), state_(state) {
+TDlgMobSetup::TDlgMobSetup(AppSettings& settings, ServerChannel& channel, std::string registryPath,
+                           QWidget* parent)
+    : TOKRightDlg(parent),
+      settings_(settings),
+      channel_(channel),
+      registryPath_(std::move(registryPath)) {
     setWindowTitle(QStringLiteral("Request Mobile Number Code"));
     setFixedSize(495, 203);
     Bevel1->setGeometry(8, 8, 385, 119);
@@ -79,11 +85,7 @@ TDlgMobSetup::TDlgMobSetup(ProgramState& state, QWidget* parent)
     connect(HelpBtn, &QPushButton::clicked, this, Guarded([this] { HelpBtnClick(); }));
     Edit7->installEventFilter(this);
 
-    setTabOrder(OKBtn, MobileNumber);
-    setTabOrder(MobileNumber, OK_REQ);
-    setTabOrder(OK_REQ, CancelBtn);
-    setTabOrder(CancelBtn, HelpBtn);
-    setTabOrder(HelpBtn, Edit7);
+    SetTabOrder({OKBtn, MobileNumber, OK_REQ, CancelBtn, HelpBtn, Edit7});
 
     FormCreate();
 }
@@ -96,7 +98,7 @@ void TDlgMobSetup::FormCreate() {
 
 void TDlgMobSetup::OK_REQClick() {
     const std::string number =
-        NormaliseNumber(FromQString(MobileNumber->text()), state_.AppSettings.DefaultCountryCode);
+        NormaliseNumber(FromQString(MobileNumber->text()), settings_.DefaultCountryCode);
     MobileNumber->setText(ToQString(number));
     if (number.empty()) {
         MessageBox("Invalid Mobile Number", kNumberBoxTitle);
@@ -112,9 +114,9 @@ void TDlgMobSetup::OK_REQClick() {
     pendingNumber_ = number;
 
     const CodeRequestOutcome outcome =
-        RequestVerificationCode(state_.Channel, pendingCode_, pendingNumber_);
+        RequestVerificationCode(channel_, pendingCode_, pendingNumber_);
     // The program is closing: nothing more to tell.
-    if (state_.Channel.IsShutDown())
+    if (channel_.IsShutDown())
         return;
     ShowNotices(outcome.Told);
     switch (outcome.Status) {
@@ -142,11 +144,11 @@ void TDlgMobSetup::OKBtnClick() {
     // The number the code went to, whatever the number field has come to hold
     // since: that is the number the user has shown to be theirs.
     const std::string number = pendingNumber_;
-    const SettingsSave saved = SaveSenderNumber(number, state_.Environment.registryPath);
+    const SettingsSave saved = SaveSenderNumber(number, registryPath_);
     ShowNotices(saved.Told);
     if (saved.Saved)
         MessageBox("Your Senders Number has been saved.", "SMS");
-    state_.AppSettings.SenderNumber = number;
+    settings_.SenderNumber = number;
     MobileNumber->clear();
     Edit7->clear();
     OKBtn->setEnabled(false);

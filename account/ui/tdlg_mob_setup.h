@@ -15,12 +15,17 @@ class QLineEdit;
 
 namespace corvane {
 
-struct ProgramState;
+struct AppSettings;
+class ServerChannel;
 
 class TDlgMobSetup : public TOKRightDlg {
     Q_OBJECT
   public:
-    explicit TDlgMobSetup(ProgramState& state, QWidget* parent = nullptr);
+    // The settings whose sender number a stored code sets (and whose country code
+    // the typed number takes), the channel the code request goes out on, and the
+    // registry file the number is stored in.
+    TDlgMobSetup(AppSettings& settings, ServerChannel& channel, std::string registryPath,
+                 QWidget* parent = nullptr);
 
     // Controls besides the inherited Bevel1, OKBtn ("Store Code") and CancelBtn.
     QLabel* Label1;
@@ -50,7 +55,9 @@ class TDlgMobSetup : public TOKRightDlg {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    ProgramState& state_;
+    AppSettings& settings_;
+    ServerChannel& channel_;
+    std::string registryPath_;
     std::string pendingCode_;
     std::string pendingNumber_;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/window_geometry.h"
 
 namespace corvane {
@@ -61,16 +62,14 @@ TfrmUsage::TfrmUsage(QWidget* parent) : QDialog(parent, kDialogBorder) {
     for (QLabel* caption : {Label1, Label2, Label3, Label4})
         caption->setFont(captionFont);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Close"), this);
+    BitBtn1 = MakeDefaultButton(*this, QStringLiteral("&Close"), {107, 214, 80, 28});
     SetButtonKind(*BitBtn1, ButtonKind::Close);
-    BitBtn1->setGeometry(107, 214, 80, 28);
-    BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TfrmUsage::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre);
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/window_geometry.h"
 
 namespace corvane {
@@ -18,20 +19,16 @@ TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent, kDialogBorder) {
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(8, 8, 281, 161);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(300, 8, 75, 25);
-    OKBtn->setDefault(true);
+    // Escape and the close box cancel as the Cancel button does.
+    MakeOkCancel(*this, OKBtn, {300, 8, 75, 25}, CancelBtn, {300, 38, 75, 25},
+                 CancelEnter::PressesCancel);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-
-    // Escape and the close box cancel as this button does.
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(300, 38, 75, 25);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TOKRightDlg::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre);
 }
 
 }  // namespace corvane

@@ -15,14 +15,15 @@
 
 #include "account/log_table_model.h"
 #include "account/message_log.h"
-#include "app/program_state.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/window_geometry.h"
+#include "session/server_channel.h"
 #include "settings/window_layout.h"
 #include "storage/data_files.h"
 
@@ -42,12 +43,15 @@ QFrame* MakePanel(QWidget* parent) {
 
 }  // namespace
 
-Tsmslog::Tsmslog(ProgramState& state, PanelStatusBar& mainStatusBar, QWidget* parent)
+Tsmslog::Tsmslog(DataList& logList, ServerChannel& channel, LayoutStore layouts,
+                 PanelStatusBar& mainStatusBar, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      state_(state),
+      logList_(logList),
+      channel_(channel),
+      layouts_(std::move(layouts)),
       mainStatusBar_(mainStatusBar),
-      model_(new LogTableModel(state.LogList, this)) {
+      model_(new LogTableModel(logList, this)) {
     CreateControls();
 }
 
@@ -131,14 +135,12 @@ void Tsmslog::CreateControls() {
 
 void Tsmslog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Guarded([this] { FormShow(); })();
+    RunShowSteps(*this, *event, ShowPlace::AsPlaced, [this] { FormShow(); });
 }
 
 void Tsmslog::FormShow() {
     WindowGeometry geometry = GeometryOf(*this);
-    ShowNotices(RestoreWindowLayout(state_.Environment.registryPath, kLogWindowKey, geometry));
+    ShowNotices(layouts_.RestoreWindow(kLogWindowKey, geometry));
     SetGeometry(*this, geometry);
     // The log as it is now, until the refresh has asked the gateway.
     model_->Reload();
@@ -168,10 +170,8 @@ void Tsmslog::closeEvent(QCloseEvent* event) {
 }
 
 void Tsmslog::FormClose() {
-    const std::string& registryPath = state_.Environment.registryPath;
-    ShowNotices(SaveWindowLayout(registryPath, kLogWindowKey, GeometryOf(*this)));
-    ShowNotices(
-        SaveGridColumns(registryPath, kLogWindowKey, ColumnWidthsOf(*DBGrid1->horizontalHeader())));
+    ShowNotices(layouts_.SaveWindow(kLogWindowKey, GeometryOf(*this)));
+    ShowNotices(layouts_.SaveColumns(kLogWindowKey, ColumnWidthsOf(*DBGrid1->horizontalHeader())));
 }
 
 void Tsmslog::RefreshLog() {
@@ -199,13 +199,12 @@ void Tsmslog::RefreshSteps() {
     model_->Reload();
     QHeaderView& header = *DBGrid1->horizontalHeader();
     std::vector<int> widths(std::begin(kDesignedWidths), std::end(kDesignedWidths));
-    ShowNotices(RestoreGridColumns(state_.Environment.registryPath, kLogWindowKey, widths));
+    ShowNotices(layouts_.RestoreColumns(kLogWindowKey, widths));
     SetColumnWidths(header, widths);
 
     try {
-        const LogRefreshOutcome outcome =
-            UpdateLogStates(state_.Channel, state_.LogList, LogChanged);
-        if (!state_.Channel.IsShutDown()) {
+        const LogRefreshOutcome outcome = UpdateLogStates(channel_, logList_, LogChanged);
+        if (!channel_.IsShutDown()) {
             ShowNotices(outcome.Told);
             if (outcome.Status == LogRefreshStatus::LoginFailed)
                 MessageBox("Unable to login to server", kApplicationTitle);
@@ -215,11 +214,11 @@ void Tsmslog::RefreshSteps() {
         // taken so far stay, and the log is still saved and shown.
     }
     // Closed whether this refresh used the connection or not; no QUIT.
-    state_.Channel.CloseSocket();
-    if (!state_.Channel.IsShutDown())
-        ShowNotices(state_.Channel.TakeNotices());
+    channel_.CloseSocket();
+    if (!channel_.IsShutDown())
+        ShowNotices(channel_.TakeNotices());
     if (LogChanged)
-        ShowNotices(SaveDataFile(state_.LogList).Told);
+        ShowNotices(SaveDataFile(logList_).Told);
 
     model_->EntriesChanged();
     btnLastClick();
@@ -228,8 +227,7 @@ void Tsmslog::RefreshSteps() {
 
 void Tsmslog::btnRefreshClick() {
     // Widths the user has just set survive the refresh.
-    ShowNotices(SaveGridColumns(state_.Environment.registryPath, kLogWindowKey,
-                                ColumnWidthsOf(*DBGrid1->horizontalHeader())));
+    ShowNotices(layouts_.SaveColumns(kLogWindowKey, ColumnWidthsOf(*DBGrid1->horizontalHeader())));
     RefreshLog();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "settings/window_layout.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -15,15 +17,19 @@ class QTableView;
 
 namespace corvane {
 
+class DataList;
 class LogTableModel;
 class PanelStatusBar;
-struct ProgramState;
+class ServerChannel;
 
 class Tsmslog : public QDialog {
     Q_OBJECT
   public:
-    // `mainStatusBar` is the main window's: its panel 1 is emptied after each refresh.
-    Tsmslog(ProgramState& state, PanelStatusBar& mainStatusBar, QWidget* parent = nullptr);
+    // The log, the channel its refresh asks the gateway on, and where the window
+    // keeps its layout. `mainStatusBar` is the main window's: its panel 1 is
+    // emptied after each refresh.
+    Tsmslog(DataList& logList, ServerChannel& channel, LayoutStore layouts,
+            PanelStatusBar& mainStatusBar, QWidget* parent = nullptr);
     ~Tsmslog() override;
 
     // Controls, top to bottom.
@@ -81,7 +87,9 @@ class Tsmslog : public QDialog {
     void SetCurrentRow(int row);
     int RowCount() const;
 
-    ProgramState& state_;
+    DataList& logList_;
+    ServerChannel& channel_;
+    LayoutStore layouts_;
     PanelStatusBar& mainStatusBar_;
     LogTableModel* model_;
     bool refreshing_ = false;

@@ -5,24 +5,24 @@
 #include <QWidget>
 
 #include "account/update_check.h"
-#include "app/program_state.h"
 #include "platform/dialogs.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/open_url.h"
+#include "session/server_channel.h"
 
 namespace corvane {
 
-void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgramTimer,
+void CheckForNewVersion(ServerChannel& channel, QWidget& window, QTimer& closeProgramTimer,
                         const std::string& runningVersion) {
     // No server set up yet (the setup dialog comes next): nobody to ask.
-    const SocketTarget& server = state.Channel.Target();
+    const SocketTarget& server = channel.Target();
     if (server.name.empty() || server.port == 0)
         return;
     window.setCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    const VersionAnswer answer = QueryNewestVersion(state.Channel);
+    const VersionAnswer answer = QueryNewestVersion(channel);
     window.unsetCursor();
-    if (state.Channel.IsShutDown())
+    if (channel.IsShutDown())
         return;
     ShowNotices(answer.Told);
     if (!answer.Connected) {

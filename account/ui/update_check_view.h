@@ -11,14 +11,14 @@ class QWidget;
 
 namespace corvane {
 
-struct ProgramState;
+class ServerChannel;
 
 // Asks the gateway for the newest version (with the hourglass on `window`) and,
 // when it is newer than `runningVersion`, offers to download it. On Yes the
 // update page opens and `closeProgramTimer` starts, which ends the program.
 // Without a server address or port (a first start before the setup dialog) it
 // asks nobody and shows nothing.
-void CheckForNewVersion(ProgramState& state, QWidget& window, QTimer& closeProgramTimer,
+void CheckForNewVersion(ServerChannel& channel, QWidget& window, QTimer& closeProgramTimer,
                         const std::string& runningVersion);
 
 // Opens the update page for the running version in the user's browser.

@@ -13,6 +13,7 @@
 #include "contacts/ui/tfrm_new_group.h"
 #include "messaging/ui/tdlg_enter_number.h"
 #include "settings/ui/tsetup_dlg.h"
+#include "settings/window_layout.h"
 
 namespace corvane {
 
@@ -28,16 +29,19 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->mainWindow_ = std::make_unique<TForm1>(windows->State, *windows);
     TForm1* form1 = windows->mainWindow_.get();
     windows->Form1 = form1;
+    // Each window gets the parts of the state it works on.
     ProgramState& state = windows->State;
-    windows->SetupDlg = new TSetupDlg(state, form1);
-    windows->smslog = new Tsmslog(state, *form1->StatusBar1, form1);
-    windows->frmAddress = new TfrmAddress(state, form1);
+    const std::string& registryPath = state.Environment.registryPath;
+    const LayoutStore layouts(registryPath);
+    windows->SetupDlg = new TSetupDlg(state.AppSettings, registryPath, form1);
+    windows->smslog = new Tsmslog(state.LogList, state.Channel, layouts, *form1->StatusBar1, form1);
+    windows->frmAddress = new TfrmAddress(state.AddressList, state.AppSettings, layouts, form1);
     windows->AboutBox = new TAboutBox(form1);
     windows->frmSplash = new TfrmSplash(form1);
-    windows->frmEditGroups = new TfrmEditGroups(state, form1);
+    windows->frmEditGroups = new TfrmEditGroups(state.GroupList, state.Recipients, form1);
     windows->frmNewGroup = new TfrmNewGroup(form1);
     windows->OKRightDlg = new TOKRightDlg(form1);
-    windows->DlgMobSetup = new TDlgMobSetup(state, form1);
+    windows->DlgMobSetup = new TDlgMobSetup(state.AppSettings, state.Channel, registryPath, form1);
     windows->frmEditEntry = new TfrmEditEntry(form1);
     windows->dlgEnterNumber = new TdlgEnterNumber(form1);
     windows->frmUsage = new TfrmUsage(form1);

@@ -9,6 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
@@ -52,18 +53,13 @@ TAboutBox::TAboutBox(const VersionInfo& versionInfo, QWidget* parent)
     for (QLabel* label : {ProductName, Version, Copyright, Comments})
         label->setTextFormat(Qt::PlainText);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(111, 178, 75, 26);
-    OKButton->setDefault(true);
+    OKButton = MakeDefaultButton(*this, QStringLiteral("OK"), {111, 178, 75, 26});
     connect(OKButton, &QPushButton::clicked, this, Guarded([this] { OKButtonClick(); }));
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        Guarded([this] { FormShow(); })();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormShow(); });
 }
 
 void TAboutBox::FormShow() {

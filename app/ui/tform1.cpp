@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
+#include <utility>
 
 #include "account/ui/account_queries_view.h"
 #include "account/ui/tdlg_mob_setup.h"
@@ -29,6 +30,7 @@
 #include "messaging/ui/message_editor.h"
 #include "messaging/ui/send_operation.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/notices.h"
@@ -104,10 +106,11 @@ void TForm1::FormCreate() {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The program never hides its main window, so only the first show counts.
-    if (shown_ || event->spontaneous())
-        return;
-    shown_ = true;
-    Guarded([this] { FormShow(); })();
+    RunShowSteps(*this, *event, ShowPlace::AsPlaced, [this] {
+        if (std::exchange(shown_, true))
+            return;
+        FormShow();
+    });
 }
 
 void TForm1::FormShow() {
@@ -222,22 +225,26 @@ bool TForm1::Memo1KeyPress(QKeyEvent* event) {
 }
 
 void TForm1::ClearMessage1Click() {
-    ClearMessage(state_, *Memo1, *RestoreMessage1);
+    ClearMessage(state_.SavedMessage, *Memo1, *RestoreMessage1);
     Memo1Change();
 }
 
 void TForm1::RestoreMessage1Click() {
-    RestoreMessage(state_, *Memo1);
+    RestoreMessage(state_.SavedMessage, *Memo1);
     Memo1Change();
 }
 
 void TForm1::FillRecipientList() {
-    corvane::FillRecipientList(state_, *ListBox1, *StatusBar1);
+    corvane::FillRecipientList(state_.Recipients, state_.GroupList, state_.AddressList, *ListBox1,
+                               *StatusBar1);
 }
 
 void TForm1::btnSendClick() {
-    SendOperation send(state_, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
-                                RestoreMessage1, windows_.dlgEnterNumber});
+    const SendParts parts{state_.Channel,     state_.LogList,     state_.GroupList,
+                          state_.Recipients,  state_.AppSettings, state_.SignatureSuffix,
+                          state_.SavedMessage};
+    SendOperation send(parts, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
+                               RestoreMessage1, windows_.dlgEnterNumber});
     runningSend_ = &send;
     const auto sent = qScopeGuard([this] { runningSend_ = nullptr; });
     send.Run();
@@ -278,11 +285,11 @@ void TForm1::Log1Click() {
 }
 
 void TForm1::Credit1Click() {
-    ShowCreditSummary(state_, *this, *StatusBar1);
+    ShowCreditSummary(state_.Channel, *this, *StatusBar1);
 }
 
 void TForm1::Usage1Click() {
-    ShowUsage(state_, *windows_.frmUsage, *this, *StatusBar1);
+    ShowUsage(state_.Channel, *windows_.frmUsage, *this, *StatusBar1);
 }
 
 void TForm1::SendersNumber1Click() {
@@ -298,7 +305,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::CheckForNewVersion() {
-    corvane::CheckForNewVersion(state_, *this, *CloseProgramTimer,
+    corvane::CheckForNewVersion(state_.Channel, *this, *CloseProgramTimer,
                                 ReadVersionString("FileVersion"));
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/window_geometry.h"
 
@@ -53,8 +54,8 @@ TfrmSplash::TfrmSplash(QWidget* parent)
 }
 
 void TfrmSplash::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
     QWidget::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre);
 }
 
 }  // namespace corvane

@@ -5,12 +5,15 @@
 
 namespace corvane {
 
+class DataList;
 class PanelStatusBar;
+struct RecipientLists;
 class SortedListBox;
-struct ProgramState;
 
-// Rebuilds the lookup lists from the groups and the address book, puts their
-// names into `listBox` (which sorts them) and empties status panel 1.
-void FillRecipientList(ProgramState& state, SortedListBox& listBox, PanelStatusBar& statusBar);
+// Rebuilds `recipients` from the groups and the address book, puts their names
+// into `listBox` (which sorts them) and empties status panel 1.
+void FillRecipientList(RecipientLists& recipients, const DataList& groupList,
+                       const DataList& addressList, SortedListBox& listBox,
+                       PanelStatusBar& statusBar);
 
 }  // namespace corvane

@@ -15,17 +15,18 @@
 #include <climits>
 #include <stdexcept>
 
-#include "app/program_state.h"
 #include "contacts/address_grid_model.h"
 #include "contacts/ui/tfrm_edit_entry.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/win1252.h"
+#include "settings/app_settings.h"
 #include "settings/window_layout.h"
 #include "storage/phone_number.h"
 
@@ -58,8 +59,13 @@ class NameFieldLock {
 
 }  // namespace
 
-TfrmAddress::TfrmAddress(ProgramState& state, QWidget* parent)
-    : QDialog(parent), state_(state), model_(new AddressGridModel(state.AddressList, this)) {
+TfrmAddress::TfrmAddress(DataList& addressList, const AppSettings& settings, LayoutStore layouts,
+                         QWidget* parent)
+    : QDialog(parent),
+      addressList_(addressList),
+      settings_(settings),
+      layouts_(std::move(layouts)),
+      model_(new AddressGridModel(addressList, this)) {
     CreateControls();
 
     Panel2->installEventFilter(this);
@@ -152,15 +158,7 @@ void TfrmAddress::CreateControls() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
 
-    setTabOrder(SGrid, Button1);
-    QWidget* previous = Button1;
-    for (QWidget* next : {static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
-                          static_cast<QWidget*>(Button4), static_cast<QWidget*>(btnEdit),
-                          static_cast<QWidget*>(btnNew), static_cast<QWidget*>(btnDelete),
-                          static_cast<QWidget*>(btnOK)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    SetTabOrder({SGrid, Button1, Button2, Button3, Button4, btnEdit, btnNew, btnDelete, btnOK});
 }
 
 TfrmEditEntry& TfrmAddress::Editor() const {
@@ -173,15 +171,14 @@ TfrmEditEntry& TfrmAddress::Editor() const {
 // Showing and closing
 
 void TfrmAddress::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); })();
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::AsPlaced, [this] { FormShow(); });
 }
 
 void TfrmAddress::FormShow() {
     // Where the window was left; the first time it opens over the main window.
     WindowGeometry stored{kUnset, kUnset, kUnset, kUnset};
-    ShowNotices(RestoreWindowLayout(state_.Environment.registryPath, kWindowKey, stored));
+    ShowNotices(layouts_.RestoreWindow(kWindowKey, stored));
     if (stored != WindowGeometry{kUnset, kUnset, kUnset, kUnset}) {
         const WindowGeometry current = GeometryOf(*this);
         const auto pick = [](int value, int otherwise) {
@@ -194,10 +191,10 @@ void TfrmAddress::FormShow() {
 
     // The book as it is now, should another program have written it meanwhile;
     // changes of ours not yet saved are kept for the next save instead.
-    if (state_.AddressList.ChangedOnDisk() && !state_.AddressList.Unsaved())
-        LoadDataFile(state_.AddressList);
+    if (addressList_.ChangedOnDisk() && !addressList_.Unsaved())
+        LoadDataFile(addressList_);
 
-    if (state_.AddressList.Count() == 0)
+    if (addressList_.Count() == 0)
         Timer1->start();
 
     model_->Fill();
@@ -213,9 +210,9 @@ void TfrmAddress::done(int result) {
 }
 
 void TfrmAddress::FormClose() {
-    SortAddressList(state_.AddressList);
-    ShowNotices(SaveDataFile(state_.AddressList).Told);
-    ShowNotices(SaveWindowLayout(state_.Environment.registryPath, kWindowKey, GeometryOf(*this)));
+    SortAddressList(addressList_);
+    ShowNotices(SaveDataFile(addressList_).Told);
+    ShowNotices(layouts_.SaveWindow(kWindowKey, GeometryOf(*this)));
 }
 
 void TfrmAddress::btnOKClick() {
@@ -311,7 +308,7 @@ void TfrmAddress::btnEditClick() {
         return;
 
     const std::string number =
-        NormaliseNumber(FromQString(editor.Edit2->text()), state_.AppSettings.DefaultCountryCode);
+        NormaliseNumber(FromQString(editor.Edit2->text()), settings_.DefaultCountryCode);
     editor.Edit2->setText(ToQString(number));
     // The name cannot change here: the row's own name, never a shortened copy.
     const std::string name = rows[row].name;

@@ -7,8 +7,10 @@
 // window's recipient list to be rebuilt (RecipientListChanged).
 
 #include <QDialog>
+
 #include <cstddef>
 #include <string>
+#include "settings/window_layout.h"
 
 class QFrame;
 class QLabel;
@@ -20,13 +22,17 @@ class QTimer;
 namespace corvane {
 
 class AddressGridModel;
-struct ProgramState;
+struct AppSettings;
+class DataList;
 class TfrmEditEntry;
 
 class TfrmAddress : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmAddress(ProgramState& state, QWidget* parent = nullptr);
+    // The address book it shows and edits, the settings whose country code a
+    // typed number takes, and where the window keeps its layout.
+    TfrmAddress(DataList& addressList, const AppSettings& settings, LayoutStore layouts,
+                QWidget* parent = nullptr);
 
     // The entry editor, which is created after this window.
     void SetEntryEditor(TfrmEditEntry& editor) { editor_ = &editor; }
@@ -87,7 +93,9 @@ class TfrmAddress : public QDialog {
     // Adds the contact in the editor's fields, or says why not; false then.
     bool AddContactFromEditor();
 
-    ProgramState& state_;
+    DataList& addressList_;
+    const AppSettings& settings_;
+    LayoutStore layouts_;
     TfrmEditEntry* editor_ = nullptr;
     AddressGridModel* model_;
 };

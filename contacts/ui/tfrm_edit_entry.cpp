@@ -8,6 +8,7 @@
 
 #include "platform/ui/bit_button.h"
 #include "platform/ui/classic_font.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 
@@ -53,28 +54,19 @@ TfrmEditEntry::TfrmEditEntry(QWidget* parent)
     KeepWindows1252(Edit1);
     KeepWindows1252(Edit2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    MakeOkCancel(*this, BitBtn1, {100, 102, 75, 25}, BitBtn2, {187, 102, 75, 25},
+                 CancelEnter::PressesCancel);
     SetButtonKind(*BitBtn1, ButtonKind::OK);
-    BitBtn1->setGeometry(100, 102, 75, 25);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
     SetButtonKind(*BitBtn2, ButtonKind::Cancel);
-    BitBtn2->setGeometry(187, 102, 75, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
+    SetTabOrder({Edit1, Edit2, BitBtn1, BitBtn2});
 }
 
 void TfrmEditEntry::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        FormShow();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormShow(); });
 }
 
 void TfrmEditEntry::FormShow() {

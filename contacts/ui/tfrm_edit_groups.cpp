@@ -9,13 +9,13 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "app/program_state.h"
 #include "contacts/group_editing.h"
 #include "contacts/ui/tfrm_new_group.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/sorted_list_box.h"
@@ -71,8 +71,9 @@ QStringList ToQStrings(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TfrmEditGroups::TfrmEditGroups(ProgramState& state, QWidget* parent)
-    : QDialog(parent, kDialogBorder), state_(state) {
+TfrmEditGroups::TfrmEditGroups(DataList& groupList, const RecipientLists& recipients,
+                               QWidget* parent)
+    : QDialog(parent, kDialogBorder), groupList_(groupList), recipients_(recipients) {
     CreateControls();
     connect(cbGrpNames, &QComboBox::activated, this,
             [this](int index) { Guarded([this, index] { cbGrpNamesChange(index); })(); });
@@ -122,30 +123,16 @@ void TfrmEditGroups::CreateControls() {
         p.button->setAutoDefault(false);
     }
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setGeometry(285, 343, 75, 27);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setGeometry(370, 343, 75, 27);
-    btnCancel->setAutoDefault(false);
+    MakeOkCancel(*this, btnOK, {285, 343, 75, 27}, btnCancel, {370, 343, 75, 27},
+                 CancelEnter::PressesOk);
 
-    QWidget* previous = cbGrpNames;
-    for (QWidget* next : {static_cast<QWidget*>(btnNewGroup), static_cast<QWidget*>(lbNameList),
-                          static_cast<QWidget*>(Select1), static_cast<QWidget*>(SelectAll),
-                          static_cast<QWidget*>(Remove1), static_cast<QWidget*>(RemoveAll),
-                          static_cast<QWidget*>(lbGroupList), static_cast<QWidget*>(btnOK),
-                          static_cast<QWidget*>(btnCancel)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    SetTabOrder({cbGrpNames, btnNewGroup, lbNameList, Select1, SelectAll, Remove1, RemoveAll,
+                 lbGroupList, btnOK, btnCancel});
 }
 
 void TfrmEditGroups::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        Guarded([this] { FormActivate(); })();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormActivate(); });
 }
 
 void TfrmEditGroups::FormActivate() {
@@ -154,9 +141,9 @@ void TfrmEditGroups::FormActivate() {
     lbGroupList->clear();
     // The groups as they are now, should another program have written them
     // meanwhile; changes of ours not yet saved are kept for the next save instead.
-    if (state_.GroupList.ChangedOnDisk() && !state_.GroupList.Unsaved())
-        LoadDataFile(state_.GroupList);
-    groupNames_ = GroupNames(state_.GroupList);
+    if (groupList_.ChangedOnDisk() && !groupList_.Unsaved())
+        LoadDataFile(groupList_);
+    groupNames_ = GroupNames(groupList_);
     cbGrpNames->addItems(ToQStrings(groupNames_));
     if (!groupNames_.empty())
         ShowGroup(0);
@@ -168,8 +155,7 @@ void TfrmEditGroups::ShowGroup(int index) {
     GroupChanged = false;
     CurrentGroupName = name;
 
-    const GroupMembership lists =
-        MembershipOf(state_.Recipients.AddressNames, state_.GroupList, name);
+    const GroupMembership lists = MembershipOf(recipients_.AddressNames, groupList_, name);
     lbNameList->clear();
     lbGroupList->clear();
     lbNameList->addItems(ToQStrings(lists.notInGroup));
@@ -183,8 +169,8 @@ void TfrmEditGroups::SaveCurrentGroup() {
     members.reserve(static_cast<std::size_t>(lbGroupList->count()));
     for (int row = 0; row < lbGroupList->count(); ++row)
         members.push_back(FromQString(lbGroupList->item(row)->text()));
-    StoreGroup(state_.GroupList, CurrentGroupName, members);
-    ShowNotices(SaveDataFile(state_.GroupList).Told);
+    StoreGroup(groupList_, CurrentGroupName, members);
+    ShowNotices(SaveDataFile(groupList_).Told);
 }
 
 void TfrmEditGroups::OfferToSaveChanges() {
@@ -274,7 +260,7 @@ void TfrmEditGroups::btnNewGroupClick() {
 
     // Every contact of the recipient list, that is every item not naming a group.
     QStringList contacts;
-    for (const std::string& item : state_.Recipients.RecipientNames) {
+    for (const std::string& item : recipients_.RecipientNames) {
         if (!IsGroupItem(item))
             contacts << ToQString(item);
     }
@@ -284,9 +270,9 @@ void TfrmEditGroups::btnNewGroupClick() {
 void TfrmEditGroups::btnOKClick() {
     if (GroupChanged)
         SaveCurrentGroup();
-    else if (state_.GroupList.Unsaved())
+    else if (groupList_.Unsaved())
         // An earlier save failed: its change is still to be written.
-        ShowNotices(SaveDataFile(state_.GroupList).Told);
+        ShowNotices(SaveDataFile(groupList_).Told);
     emit RecipientListChanged();
     accept();
 }

@@ -17,14 +17,18 @@ class QPushButton;
 
 namespace corvane {
 
-struct ProgramState;
+class DataList;
+struct RecipientLists;
 class SortedListBox;
 class TfrmNewGroup;
 
 class TfrmEditGroups : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmEditGroups(ProgramState& state, QWidget* parent = nullptr);
+    // The groups it shows and edits, and the recipient lists it takes the
+    // contacts' names from.
+    TfrmEditGroups(DataList& groupList, const RecipientLists& recipients,
+                   QWidget* parent = nullptr);
 
     // The new group dialog, which is created after this window.
     void SetNewGroupDialog(TfrmNewGroup& dialog) { newGroup_ = &dialog; }
@@ -78,7 +82,8 @@ class TfrmEditGroups : public QDialog {
     // Asks whether to save the shown group when it has unsaved changes.
     void OfferToSaveChanges();
 
-    ProgramState& state_;
+    DataList& groupList_;
+    const RecipientLists& recipients_;
     TfrmNewGroup* newGroup_ = nullptr;
     // The names of the group box's items, as the group list holds them.
     std::vector<std::string> groupNames_;

@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
@@ -25,25 +26,17 @@ TfrmNewGroup::TfrmNewGroup(QWidget* parent) : QDialog(parent, kDialogBorder) {
     Edit1->setGeometry(16, 32, 194, 22);
     KeepWindows1252(Edit1);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(24, 70, 81, 27);
-    Button1->setDefault(true);
+    MakeOkCancel(*this, Button1, {24, 70, 81, 27}, Button2, {121, 70, 81, 27},
+                 CancelEnter::PressesOk);
     connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setGeometry(121, 70, 81, 27);
-    Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
 
-    setTabOrder(Edit1, Button1);
-    setTabOrder(Button1, Button2);
+    SetTabOrder({Edit1, Button1, Button2});
 }
 
 void TfrmNewGroup::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        FormActivate();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormActivate(); });
 }
 
 void TfrmNewGroup::FormActivate() {

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "app/program_state.h"
 #include "messaging/editor_rules.h"
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
@@ -59,14 +58,14 @@ void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar) {
     statusBar.SetPanelText(0, MessageCounterText(static_cast<std::size_t>(memo.TextLength())));
 }
 
-void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry) {
-    state.SavedMessage = FromQString(memo.toPlainText());
+void ClearMessage(std::string& savedMessage, MemoEdit& memo, QAction& restoreEntry) {
+    savedMessage = FromQString(memo.toPlainText());
     memo.clear();
     restoreEntry.setEnabled(true);
 }
 
-void RestoreMessage(const ProgramState& state, MemoEdit& memo) {
-    memo.setPlainText(ToQString(state.SavedMessage));
+void RestoreMessage(const std::string& savedMessage, MemoEdit& memo) {
+    memo.setPlainText(ToQString(savedMessage));
 }
 
 }  // namespace corvane

@@ -3,6 +3,8 @@
 // The main window's message editor: the filter on typed characters, the counter
 // in the status bar, and the Clear Message and Restore Message commands.
 
+#include <string>
+
 class QAction;
 class QKeyEvent;
 
@@ -10,7 +12,6 @@ namespace corvane {
 
 class MemoEdit;
 class PanelStatusBar;
-struct ProgramState;
 
 // Filters a key stroke typed into `memo`; true when it was discarded or replaced
 // here, false when the editor should take it as it is.
@@ -21,9 +22,9 @@ void UpdateMessageCounter(const MemoEdit& memo, PanelStatusBar& statusBar);
 
 // Keeps the editor's text for Restore Message, empties the editor and enables
 // the Restore Message entry.
-void ClearMessage(ProgramState& state, MemoEdit& memo, QAction& restoreEntry);
+void ClearMessage(std::string& savedMessage, MemoEdit& memo, QAction& restoreEntry);
 
 // Puts the kept text back into the editor.
-void RestoreMessage(const ProgramState& state, MemoEdit& memo);
+void RestoreMessage(const std::string& savedMessage, MemoEdit& memo);
 
 }  // namespace corvane

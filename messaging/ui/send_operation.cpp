@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/program_state.h"
 #include "messaging/send_message.h"
 #include "messaging/send_records.h"
 #include "messaging/ui/message_editor.h"
@@ -22,6 +21,8 @@
 #include "platform/ui/radio_group.h"
 #include "platform/ui/sorted_list_box.h"
 #include "platform/win1252.h"
+#include "session/server_channel.h"
+#include "settings/app_settings.h"
 #include "storage/data_files.h"
 #include "storage/phone_number.h"
 #include "storage/recipient_lists.h"
@@ -51,12 +52,12 @@ class FinalStageGuard {
 
 }  // namespace
 
-SendOperation::SendOperation(ProgramState& state, const SendControls& controls)
-    : state_(state), controls_(controls) {}
+SendOperation::SendOperation(const SendParts& parts, const SendControls& controls)
+    : parts_(parts), controls_(controls) {}
 
 void SendOperation::Run() {
     FinalStageGuard guard([this] { FinalStage(); });
-    state_.Channel.ResetFailure();
+    parts_.Channel.ResetFailure();
     if (!CheckMessageAndDestination())
         return;
 
@@ -65,7 +66,7 @@ void SendOperation::Run() {
     controls_.btnClose->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hourglass_ = true;
-    state_.SendResults.clear();
+    results_.clear();
     QCoreApplication::processEvents();
 
     ExpandSelectedGroups();
@@ -90,7 +91,7 @@ bool SendOperation::CheckMessageAndDestination() {
     // A pasted number may be broken over lines; it is still one number.
     const std::string typed =
         ReplaceLineBreaks(TrimControls(FromQString(dialog.edMobileNumber->text())));
-    typedNumber_ = NormaliseNumber(typed, state_.AppSettings.DefaultCountryCode);
+    typedNumber_ = NormaliseNumber(typed, parts_.Settings.DefaultCountryCode);
     if (typedNumber_.empty()) {
         MessageBox("No Names have been Selected", kApplicationTitle, BoxButtons::Ok,
                    BoxIcon::Exclamation);
@@ -110,7 +111,7 @@ void SendOperation::ExpandSelectedGroups() {
         items.push_back(ItemText(list, row));
         selected.push_back(list.item(row)->isSelected());
     }
-    corvane::ExpandSelectedGroups(items, selected, state_.Recipients, state_.GroupList);
+    corvane::ExpandSelectedGroups(items, selected, parts_.Recipients, parts_.GroupList);
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->isSelected() != selected[std::size_t(row)])
             list.item(row)->setSelected(selected[std::size_t(row)]);
@@ -134,7 +135,7 @@ bool SendOperation::SendToSelection() {
             typedDestination_ = false;
         } else {
             request.Recipient = ItemText(list, i);
-            request.Number = state_.Recipients.NumberOf(request.Recipient).value_or("");
+            request.Number = parts_.Recipients.NumberOf(request.Recipient).value_or("");
             if (request.Number.empty()) {
                 MessageBox("No Number found for: " + request.Recipient, "SMS Messages",
                            BoxButtons::Ok, BoxIcon::Exclamation);
@@ -142,17 +143,17 @@ bool SendOperation::SendToSelection() {
             }
         }
         request.Text = FromQString(controls_.Memo1->toPlainText());
-        request.SignatureSuffix = state_.SignatureSuffix;
+        request.SignatureSuffix = parts_.SignatureSuffix;
         request.Priority = controls_.RadioGroup1->ItemIndex();
-        request.DefaultCountryCode = state_.AppSettings.DefaultCountryCode;
-        request.SenderNumber = state_.AppSettings.SenderNumber;
+        request.DefaultCountryCode = parts_.Settings.DefaultCountryCode;
+        request.SenderNumber = parts_.Settings.SenderNumber;
 
         controls_.StatusBar1->SetPanelText(1, "Sending message to " + request.Recipient);
         const MessageOutcome outcome =
-            SendOneMessage(state_.Channel, state_.LogList, request, &progress_);
+            SendOneMessage(parts_.Channel, parts_.LogList, request, &progress_);
         // The user closed the program: what was accepted is logged; nothing more is
         // sent or shown.
-        if (state_.Channel.IsShutDown())
+        if (parts_.Channel.IsShutDown())
             return false;
         if (outcome.PreviousOutOfStep)
             MarkLastResultOutOfStep();
@@ -169,7 +170,7 @@ bool SendOperation::SendToSelection() {
         if (outcome.Status == MessageStatus::Accepted)
             QCoreApplication::processEvents();
 
-        state_.SendResults.push_back(outcome.ResultLine);
+        results_.push_back(outcome.ResultLine);
         lastStatus_ = outcome.Status;
         if (!typed && i < list.count())
             list.item(i)->setSelected(false);
@@ -177,16 +178,16 @@ bool SendOperation::SendToSelection() {
             // Sent, but no record of it can be kept: nothing more is sent until
             // the log can be written again.
             std::string text = NotRecordedText(request.Recipient, outcome.MessageId,
-                                               state_.LogList.FileName(), outcome.LogError);
+                                               parts_.LogList.FileName(), outcome.LogError);
             if (!list.selectedItems().isEmpty())
                 text += "\rSending has stopped; the recipients not sent to are still selected.";
             Show({{Notice::Shown::Box, text}});
             Stop();
         }
         QCoreApplication::processEvents();
-        if (state_.SendResults.size() == kResultsPerBox) {
+        if (results_.size() == kResultsPerBox) {
             // Lines a moment late would answer no message of this box: said now.
-            if (GiveUpIfOutOfStep(state_.Channel))
+            if (GiveUpIfOutOfStep(parts_.Channel))
                 MarkLastResultOutOfStep();
             ShowResults();
         }
@@ -209,32 +210,32 @@ void SendOperation::Show(const Notices& notices) {
 }
 
 void SendOperation::MarkLastResultOutOfStep() {
-    if (!state_.SendResults.empty())
-        state_.SendResults.back() = OutOfStepResultLine(state_.SendResults.back(), lastStatus_);
+    if (!results_.empty())
+        results_.back() = OutOfStepResultLine(results_.back(), lastStatus_);
 }
 
 void SendOperation::ShowResults() {
     if (!quiet_)
-        MessageBox(JoinResultLines(state_.SendResults), kApplicationTitle);
-    state_.SendResults.clear();
+        MessageBox(JoinResultLines(results_), kApplicationTitle);
+    results_.clear();
 }
 
 void SendOperation::EndSend() {
     // The last answer must have been the last line too.
-    if (GiveUpIfOutOfStep(state_.Channel))
+    if (GiveUpIfOutOfStep(parts_.Channel))
         MarkLastResultOutOfStep();
-    state_.Channel.Quit();
-    Show(state_.Channel.TakeNotices());
-    if (!state_.SendResults.empty())
+    parts_.Channel.Quit();
+    Show(parts_.Channel.TakeNotices());
+    if (!results_.empty())
         ShowResults();
-    state_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
+    parts_.SavedMessage = FromQString(controls_.Memo1->toPlainText());
     if (controls_.ListBox1->selectedItems().isEmpty())
         controls_.Memo1->clear();
     controls_.RestoreMessage1->setEnabled(true);
 }
 
 void SendOperation::FinalStage() {
-    ServerChannel& channel = state_.Channel;
+    ServerChannel& channel = parts_.Channel;
     channel.CloseSocket();
     controls_.btnClose->setEnabled(true);
     controls_.btnSend->setEnabled(true);

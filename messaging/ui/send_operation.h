@@ -6,6 +6,7 @@
 // each recipient is deselected once its outcome is known.
 
 #include <string>
+#include <vector>
 
 #include "messaging/send_message.h"
 #include "platform/notice.h"
@@ -15,12 +16,26 @@ class QPushButton;
 
 namespace corvane {
 
+struct AppSettings;
+class DataList;
 class MemoEdit;
 class PanelStatusBar;
 class RadioGroup;
+struct RecipientLists;
+class ServerChannel;
 class SortedListBox;
 class TdlgEnterNumber;
-struct ProgramState;
+
+// What Send works on besides the controls.
+struct SendParts {
+    ServerChannel& Channel;
+    DataList& LogList;                 // each accepted message is added and saved
+    const DataList& GroupList;         // a selected group stands for its members
+    const RecipientLists& Recipients;  // an item's text leads back to its number
+    const AppSettings& Settings;       // the country code and the sender number
+    const std::string& SignatureSuffix;
+    std::string& SavedMessage;  // the editor's text, kept for "&Restore Message"
+};
 
 // The main window's controls that Send reads or changes.
 struct SendControls {
@@ -36,7 +51,7 @@ struct SendControls {
 
 class SendOperation {
   public:
-    SendOperation(ProgramState& state, const SendControls& controls);
+    SendOperation(const SendParts& parts, const SendControls& controls);
     void Run();
 
     // Stops the send before its next recipient: a message already handed to the
@@ -66,8 +81,10 @@ class SendOperation {
     // out of step since: its line says that its answer (or ID) may be wrong.
     void MarkLastResultOutOfStep();
 
-    ProgramState& state_;
+    SendParts parts_;
     SendControls controls_;
+    // The result line of each recipient, shown in boxes of up to 16 lines.
+    std::vector<std::string> results_;
     // The number typed into the destination dialog, while it waits to be sent.
     bool typedDestination_ = false;
     std::string typedNumber_;

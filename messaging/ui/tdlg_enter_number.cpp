@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
@@ -35,18 +36,13 @@ TdlgEnterNumber::TdlgEnterNumber(QWidget* parent) : QDialog(parent, kDialogBorde
     edMobileNumber->setGeometry(24, 48, 337, 24);
     KeepWindows1252(edMobileNumber);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(97, 102, 93, 30);
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
-
     // Escape and the close box reject the dialog as Cancel does.
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(196, 102, 92, 30);
+    MakeOkCancel(*this, OKBtn, {97, 102, 93, 30}, CancelBtn, {196, 102, 92, 30},
+                 CancelEnter::PressesCancel);
+    connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(edMobileNumber, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    SetTabOrder({edMobileNumber, OKBtn, CancelBtn});
 }
 
 void TdlgEnterNumber::OKBtnClick() {
@@ -63,9 +59,8 @@ void TdlgEnterNumber::OKBtnClick() {
 }
 
 void TdlgEnterNumber::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
-    edMobileNumber->setFocus();
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { edMobileNumber->setFocus(); });
 }
 
 }  // namespace corvane

@@ -8,10 +8,10 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "platform/ui/application.h"
 #include "platform/ui/classic_font.h"
 #include "platform/ui/dialog_border.h"
+#include "platform/ui/dialog_setup.h"
 #include "platform/ui/notices.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
@@ -37,8 +37,8 @@ class PasswordStarStyle : public QProxyStyle {
 
 }  // namespace
 
-TSetupDlg::TSetupDlg(ProgramState& state, QWidget* parent)
-    : QDialog(parent, kDialogBorder), state_(state) {
+TSetupDlg::TSetupDlg(AppSettings& settings, std::string registryPath, QWidget* parent)
+    : QDialog(parent, kDialogBorder), settings_(settings), registryPath_(std::move(registryPath)) {
     CreateControls();
     connect(OKBtn, &QPushButton::clicked, this, Guarded([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, Guarded([this] { CancelBtnClick(); }));
@@ -76,33 +76,20 @@ void TSetupDlg::CreateControls() {
     edPassword->setStyle(stars);
     edPassword->setMaxLength(kPasswordLength);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(213, 208, 75, 25);
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(294, 208, 75, 25);
-    CancelBtn->setAutoDefault(false);
+    MakeOkCancel(*this, OKBtn, {213, 208, 75, 25}, CancelBtn, {294, 208, 75, 25},
+                 CancelEnter::PressesOk);
 
-    QWidget* previous = edIPAddress;
-    for (QWidget* next : {static_cast<QWidget*>(edIPPort), static_cast<QWidget*>(edLogin),
-                          static_cast<QWidget*>(edPassword), static_cast<QWidget*>(edCountryCode),
-                          static_cast<QWidget*>(edSignature), static_cast<QWidget*>(OKBtn),
-                          static_cast<QWidget*>(CancelBtn)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    SetTabOrder(
+        {edIPAddress, edIPPort, edLogin, edPassword, edCountryCode, edSignature, OKBtn, CancelBtn});
 }
 
 void TSetupDlg::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        CentreOnScreen(*this);
-        Guarded([this] { FormShow(); })();
-    }
     QDialog::showEvent(event);
+    RunShowSteps(*this, *event, ShowPlace::ScreenCentre, [this] { FormShow(); });
 }
 
 void TSetupDlg::FormShow() {
-    AppSettings& settings = state_.AppSettings;
+    AppSettings& settings = settings_;
     PutServerDefaults(settings);
     edIPAddress->setText(ToQString(settings.ServerIPAddress));
     edIPPort->setText(QString::number(settings.ServerIPPort));
@@ -118,7 +105,7 @@ void TSetupDlg::FormShow() {
 }
 
 void TSetupDlg::OKBtnClick() {
-    AppSettings& settings = state_.AppSettings;
+    AppSettings& settings = settings_;
     settings.ServerIPAddress = FromQString(edIPAddress->text());
     settings.ServerIPPort = PortFromText(FromQString(edIPPort->text()));
     settings.Signature = FromQString(edSignature->text());
@@ -126,7 +113,7 @@ void TSetupDlg::OKBtnClick() {
     settings.ServerPassword = FromQString(edPassword->text());
     settings.DefaultCountryCode = FromQString(edCountryCode->text());
     // A value that cannot be written is shown; what was taken stays in effect.
-    ShowNotices(SaveSettings(settings, state_.Environment.registryPath).Told);
+    ShowNotices(SaveSettings(settings, registryPath_).Told);
     accept();
 }
 

@@ -8,6 +8,7 @@
 // the settings to the running program afterwards, whichever way it closed.
 
 #include <QDialog>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -16,14 +17,15 @@ class QPushButton;
 
 namespace corvane {
 
-struct ProgramState;
+struct AppSettings;
 
 class TSetupDlg : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kPasswordLength = 20;
 
-    explicit TSetupDlg(ProgramState& state, QWidget* parent = nullptr);
+    // The settings it shows and changes, and the registry file OK stores them in.
+    TSetupDlg(AppSettings& settings, std::string registryPath, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -51,7 +53,8 @@ class TSetupDlg : public QDialog {
   private:
     void CreateControls();
 
-    ProgramState& state_;
+    AppSettings& settings_;
+    std::string registryPath_;
 };
 
 }  // namespace corvane
