@@ -24,8 +24,8 @@
 #include "bench/support/bench_harness.h"
 #include "bench/support/bench_profile.h"
 #include "bench/support/bench_windows.h"
-#include "storage/data_files.h"
 #include "platform/ui/sorted_list_box.h"
+#include "storage/data_files.h"
 
 using namespace corvane;
 using namespace corvane::bench;

@@ -29,8 +29,8 @@ struct Options {
                                              "Fault: greet, then never answer."};
     QCommandLineOption refuse_greeting{"refuse-greeting", "Fault: greet with 421, not 220."};
     QCommandLineOption refuse_first_greetings{
-        "refuse-first-greetings", "Fault: greet the first N connections with 421, later ones with 220.",
-        "n"};
+        "refuse-first-greetings",
+        "Fault: greet the first N connections with 421, later ones with 220.", "n"};
     QCommandLineOption garbage{"garbage", "Fault: answer every command with a garbage line."};
     QCommandLineOption partial{"partial-replies", "Fault: send replies without their last LF."};
     QCommandLineOption endless{"endless-line", "Fault: answer with a line that never ends."};

@@ -275,8 +275,7 @@ void GatewayServer::Answer(Connection& connection, const std::string& word,
         bytes.pop_back();
     const std::int64_t due = real_time_.elapsed() + std::max(0, faults.reply_delay_ms);
     // One line too many comes after the answer, unless the line goes down with it.
-    const bool extra = !greeting && !close && !lines.empty() &&
-                       !faults.extra_line_after.empty() &&
+    const bool extra = !greeting && !close && !lines.empty() && !faults.extra_line_after.empty() &&
                        CommandWord(faults.extra_line_after) == word;
     if (faults.drip_ms > 0 && bytes.size() > 1) {
         // One byte at a time, the close (if any) after the last.
@@ -288,7 +287,8 @@ void GatewayServer::Answer(Connection& connection, const std::string& word,
         Queue(connection, {due, bytes, close});
     }
     if (extra) {
-        const std::int64_t after = std::int64_t(std::max(0, faults.drip_ms)) * std::int64_t(bytes.size());
+        const std::int64_t after =
+            std::int64_t(std::max(0, faults.drip_ms)) * std::int64_t(bytes.size());
         Log(connection.id, "**", "one line too many follows");
         Queue(connection, {due + after + std::max(0, faults.extra_line_delay_ms),
                            faults.extra_line + '\n', false});

@@ -17,8 +17,8 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<KeptCopy> KeepCopy(const std::string& path, const char* kind,
-                                 const std::string& what, const std::string& note = {}) {
+std::optional<KeptCopy> KeepCopy(const std::string& path, const char* kind, const std::string& what,
+                                 const std::string& note = {}) {
     const std::string stamp =
         CurrentClock().LocalNow().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
     const std::string base = path + "." + kind + "-" + stamp;
@@ -28,8 +28,9 @@ std::optional<KeptCopy> KeepCopy(const std::string& path, const char* kind,
     if (!QFile::copy(QtPath(path), QtPath(copy)))
         return std::nullopt;
     QFile::setPermissions(QtPath(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return KeptCopy{copy, {Notice::Shown::Box,
-                           FileName(path) + what + copy + (note.empty() ? "" : "\r" + note)}};
+    return KeptCopy{
+        copy,
+        {Notice::Shown::Box, FileName(path) + what + copy + (note.empty() ? "" : "\r" + note)}};
 }
 
 }  // namespace

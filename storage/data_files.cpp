@@ -545,7 +545,8 @@ SaveOutcome SaveDataFile(DataList& list) {
             if (!kept) {
                 outcome.Failure = SaveFailure::CopyNotKept;
                 ReportWriteError(
-                    outcome, QStringLiteral("a copy of the other program's version could not be kept"));
+                    outcome,
+                    QStringLiteral("a copy of the other program's version could not be kept"));
                 return outcome;
             }
             outcome.Told.push_back(kept->Told);
@@ -609,9 +610,9 @@ Notices SaveBeforeClosing(DataList& list) {
         return std::move(saved.Told);
     // One box says it all: the failure's own notice gives way to it.
     Notices told = WithoutSaveFailure(saved.Told, saved.Error);
-    told.push_back({Notice::Shown::Box, "The changes to " + list.FileName() +
-                                            " could not be saved before closing and are lost: " +
-                                            saved.Error});
+    told.push_back({Notice::Shown::Box,
+                    "The changes to " + list.FileName() +
+                        " could not be saved before closing and are lost: " + saved.Error});
     return told;
 }
 

@@ -122,11 +122,11 @@ class DataList {
     friend LoadOutcome LoadDataFile(DataList& list, const std::string& dataFolder);
     friend SaveOutcome SaveDataFile(DataList& list);
 
-// The last try, as the program closes, for a list whose changes are not yet in
-// its file (Unsaved): what the user is told. Nothing when there was nothing to
-// write or it is written now (but for a copy kept on the way); otherwise that
-// "The changes to <file> could not be saved before closing and are lost: <why>".
-Notices SaveBeforeClosing(DataList& list);
+    // The last try, as the program closes, for a list whose changes are not yet in
+    // its file (Unsaved): what the user is told. Nothing when there was nothing to
+    // write or it is written now (but for a copy kept on the way); otherwise that
+    // "The changes to <file> could not be saved before closing and are lost: <why>".
+    Notices SaveBeforeClosing(DataList& list);
     friend bool MergeOutsideChanges(DataList& list, const std::string& path, SaveOutcome& outcome);
 
     // What the file held right after our last write, so that a later save that

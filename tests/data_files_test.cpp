@@ -233,7 +233,8 @@ TEST_F(DataFiles, DamagedLineIsSetAsideAndKeptInACopyBeforeTheFileIsRewritten) {
     const std::vector<std::string> shown = boxes.TakeTexts();
     ASSERT_EQ(shown.size(), 1u);
     const std::string prefix = "Log.dat could not be read in full. The original file was kept as ";
-    const std::string note = "\r2 damaged lines were left out of Log.dat; they are in the kept copy.";
+    const std::string note =
+        "\r2 damaged lines were left out of Log.dat; they are in the kept copy.";
     ASSERT_EQ(shown[0].substr(0, prefix.size()), prefix);
     ASSERT_GT(shown[0].size(), prefix.size() + note.size());
     EXPECT_EQ(shown[0].substr(shown[0].size() - note.size()), note);

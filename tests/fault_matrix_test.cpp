@@ -11,17 +11,17 @@
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 
-#include "messaging/send_message.h"
 #include "account/update_check.h"
 #include "app/ui/tform1.h"
+#include "messaging/send_message.h"
 #include "storage/comma_text.h"
 #include "storage/data_files.h"
 #include "tests/support/box_recorder.h"
@@ -131,8 +131,9 @@ TEST(FaultMatrix, EveryAcceptedMessageIsLoggedOnceWhateverTheServerDoes) {
         {"silent at the start-up check only",
          [](GatewayAndChannel& n) { n.server.Faults().silent = true; }, all, nullptr, 2,
          [](GatewayAndChannel& n) { n.server.Faults().silent = false; }, false},
-        {"421 at every greeting", [](GatewayAndChannel& n) { n.server.Faults().refuse_greeting = true; },
-         none, nullptr, 2, [](GatewayAndChannel&) {}, false},
+        {"421 at every greeting",
+         [](GatewayAndChannel& n) { n.server.Faults().refuse_greeting = true; }, none, nullptr, 2,
+         [](GatewayAndChannel&) {}, false},
     };
 
     for (const Fault& fault : faults) {
@@ -248,8 +249,8 @@ TEST(FaultMatrix, ExitWithAMessageInFlight) {
         test::ManualClockScope time;
         test::BoxRecorder boxes;
         test::ProgramFixture program;
-        program.WriteDataFile("Addbook.dat", {"Ann,447700900001", "Bob,447700900002",
-                                              "Carol,447700900003"});
+        program.WriteDataFile("Addbook.dat",
+                              {"Ann,447700900001", "Bob,447700900002", "Carol,447700900003"});
         TForm1& form = program.Start();
         program.Server().ScriptReplyOnce("MESS", {"250 5"});
         program.Server().ScriptReplyOnce("MESS", {});

@@ -397,10 +397,10 @@ TEST_P(SendOperationExit, WaitsForTheMessageInFlightAndRecordsIt) {
             EXPECT_EQ(closed.count(), 0);
             EXPECT_EQ(form.StatusBar1->PanelText(1),
                       "Closing once the message being sent has been answered");
-            for (QAction* action : {form.AddressBook1, form.Groups1, form.ClearMessage1,
-                                    form.RestoreMessage1, form.Setup1, form.SendersNumber1,
-                                    form.Log1, form.Credit1, form.Usage1, form.About1,
-                                    form.CheckWebforUpdates1}) {
+            for (QAction* action :
+                 {form.AddressBook1, form.Groups1, form.ClearMessage1, form.RestoreMessage1,
+                  form.Setup1, form.SendersNumber1, form.Log1, form.Credit1, form.Usage1,
+                  form.About1, form.CheckWebforUpdates1}) {
                 EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
             }
             EXPECT_FALSE(form.btnSend->isEnabled());
@@ -473,7 +473,8 @@ TEST_F(SendOperationTest, AConnectionWhoseGreetingFailedIsNeverUsedAgain) {
     } cases[] = {
         {"421 at start-up",
          [](gateway::GatewayServer& server) { server.Faults().refuse_first_greetings = 1; }},
-        {"silence at start-up", [](gateway::GatewayServer& server) { server.Faults().silent = true; }},
+        {"silence at start-up",
+         [](gateway::GatewayServer& server) { server.Faults().silent = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

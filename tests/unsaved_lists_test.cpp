@@ -38,7 +38,9 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"AddressBook", "Addbook.dat", {"Ann,1"},
+    {"AddressBook",
+     "Addbook.dat",
+     {"Ann,1"},
      [](test::ProgramFixture& program, test::ModalScript& modal) {
          modal.ThenShown<TfrmAddress>([&modal](TfrmAddress& book) {
              modal.ThenShown<TfrmEditEntry>([](TfrmEditEntry& editor) {
@@ -52,7 +54,9 @@ const ListCase kLists[] = {
          program.Form().AddressBook1->trigger();
      },
      "Ann,1\r\nBob,2\r\n"},
-    {"Groups", "Groups.dat", {"Ann,1", "Bob,2"},
+    {"Groups",
+     "Groups.dat",
+     {"Ann,1", "Bob,2"},
      [](test::ProgramFixture& program, test::ModalScript& modal) {
          modal.ThenShown<TfrmEditGroups>([](TfrmEditGroups& editor) {
              editor.lbNameList->item(0)->setSelected(true);  // Bob

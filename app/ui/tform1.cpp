@@ -138,8 +138,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A message handed to the gateway may be accepted any moment: the program
     // waits for its answer and records it, and ends once the send is over.
     // Asked again, it ends at once.
-    if (!closed_ && !exitAfterSend_ && runningSend_ != nullptr &&
-        runningSend_->MessageInFlight()) {
+    if (!closed_ && !exitAfterSend_ && runningSend_ != nullptr && runningSend_->MessageInFlight()) {
         event->ignore();
         exitAfterSend_ = true;
         runningSend_->StopForExit();
