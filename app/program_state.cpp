@@ -1,9 +1,18 @@
 #include "app/program_state.h"
 
+#include <utility>
+
+#include "settings/password_store.h"
+
 namespace corvane {
 
-LoginSource LoginFrom(const AppSettings& settings) {
-    return [&settings] { return LoginValues{settings.ServerLoginName, settings.ServerPassword}; };
+LoginSource LoginFrom(AppSettings& settings, const SettingsEnvironment& environment) {
+    return [&settings, &environment] {
+        PasswordLookup password =
+            PasswordForLogin(settings, environment.registryPath, PasswordFileUse::Ignore);
+        return LoginValues{settings.ServerLoginName, std::move(password.password),
+                           std::move(password.problem)};
+    };
 }
 
 void ApplySettings(ProgramState& state) {

@@ -17,8 +17,10 @@
 
 namespace corvane {
 
-// The login that `settings` holds at the moment each login asks for it.
-LoginSource LoginFrom(const AppSettings& settings);
+// The login that `settings` holds at the moment each login asks for it, the
+// password where PasswordForLogin finds it (the keyring of the settings file
+// `environment` names at that moment, or the settings).
+LoginSource LoginFrom(AppSettings& settings, const SettingsEnvironment& environment);
 
 struct ProgramState {
     ProgramState() = default;
@@ -44,7 +46,7 @@ struct ProgramState {
 
     // The connection to the gateway; it reads the login from AppSettings, so it
     // comes after it.
-    ServerChannel Channel{LoginFrom(AppSettings)};
+    ServerChannel Channel{LoginFrom(AppSettings, Environment)};
 };
 
 // Brings the values derived from the settings up to date: the signature suffix,

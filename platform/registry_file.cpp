@@ -183,6 +183,23 @@ void Registry::WriteBinaryData(const std::string& name, const std::string& data)
     Write({name, RegistryType::Binary, data, 0});
 }
 
+void Registry::DeleteValue(const std::string& name) {
+    if (!openKey_)
+        throw WriteFailed(name);
+    RegistryDocument current;
+    const LoadResult loaded = LoadDocument(path_, current);
+    if (loaded == LoadResult::Unreadable)
+        throw WriteFailed(name);
+    RegistryKey* key = current.FindKey(*openKey_);
+    if (key == nullptr || !key->RemoveValue(name)) {
+        document_ = std::move(current);
+        return;
+    }
+    if (!MayReplace(path_, loaded, told_) || !SaveDocument(path_, current))
+        throw WriteFailed(name);
+    document_ = std::move(current);
+}
+
 // Applies the change to the file as it is now, not as it was when the key was
 // opened, so a write never undoes what another Registry wrote in between.
 void Registry::Write(RegistryValue value) {

@@ -54,6 +54,9 @@ class Registry {
     void WriteString(const std::string& name, const std::string& value);
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteBinaryData(const std::string& name, const std::string& data);
+    // Removes the value from the file at once; nothing happens when it is not
+    // there. Throws RegistryError when the file cannot be saved without it.
+    void DeleteValue(const std::string& name);
 
     // What the user is to be told about the file since the last call: a file not
     // read in full is kept as a copy before it is first written over.

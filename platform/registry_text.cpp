@@ -297,6 +297,15 @@ void RegistryKey::SetValue(RegistryValue value) {
     }
 }
 
+bool RegistryKey::RemoveValue(std::string_view name) {
+    const RegistryValue* value = FindValue(name);
+    if (value == nullptr)
+        return false;
+    values.erase(values.begin() + (value - values.data()));
+    index_.Forget();
+    return true;
+}
+
 RegistryKey* RegistryDocument::FindKey(std::string_view path) {
     const std::size_t at = index_.Find(
         keys, path, [](const RegistryKey& key) -> const std::string& { return key.path; });

@@ -57,6 +57,11 @@ class RegistryNameIndex {
             built_ = position + 1;
         }
     }
+    // The list lost an item: positions are rebuilt at the next look-up.
+    void Forget() {
+        positions_.clear();
+        built_ = 0;
+    }
 
   private:
     static constexpr std::size_t kLinearLimit = 16;
@@ -84,6 +89,8 @@ struct RegistryKey {
     const RegistryValue* FindValue(std::string_view name) const;
     // Replaces the value of the same name in place, or appends it.
     void SetValue(RegistryValue value);
+    // Removes the value of that name; false when there was none.
+    bool RemoveValue(std::string_view name);
 
   private:
     mutable RegistryNameIndex index_;

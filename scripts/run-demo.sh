@@ -41,6 +41,9 @@ export XDG_DATA_HOME="$profile/data"
 export HOME="$profile/home"
 # Its own runtime folder too, so the demo is not taken for a Corvane already running.
 export XDG_RUNTIME_DIR="$profile/runtime"
+# No session bus: the demo password stays in the demo's settings file rather than
+# in the real user's keyring, where it would outlive the demo.
+unset DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 

@@ -278,6 +278,14 @@ SessionOutcome ServerChannel::OpenSession() {
     QCoreApplication::processEvents();
     if (socketConnected_ && loggedIn_)
         return {SessionFailure::None, TakeNotices()};
+    if (shutDown_)
+        return {SessionFailure::ShutDown, TakeNotices()};
+    const LoginValues login = login_();
+    if (!login.Problem.empty()) {
+        SessionOutcome noPassword{SessionFailure::NoPassword, TakeNotices()};
+        noPassword.Told.push_back({Notice::Shown::Box, login.Problem});
+        return noPassword;
+    }
     receiveBuffer_.clear();
     SessionOutcome connected = ConnectServer();
     if (!connected.Open()) {
@@ -286,7 +294,6 @@ SessionOutcome ServerChannel::OpenSession() {
         return connected;
     }
     Notices told = std::move(connected.Told);
-    const LoginValues login = login_();
     int login_code = 0;
     for (int attempt = 0; attempt < kLoginAttempts; ++attempt) {
         if (SessionKeyEmpty())

@@ -31,6 +31,9 @@ class Clock;
 struct LoginValues {
     std::string LoginName;
     std::string Password;
+    // Why there is no password to log in with (the keyring could not give it):
+    // told instead of logging in.
+    std::string Problem;
 };
 // Asked at each login, so a changed setting counts from the next login on.
 using LoginSource = std::function<LoginValues()>;
@@ -40,6 +43,7 @@ enum class SessionFailure {
     ShutDown,      // the program is closing: nothing was tried, nothing is told
     NoConnection,  // the connection could not be opened (no usable server, a socket error)
     NoGreeting,    // connected, but no greeting 220 came in time: the connection was closed
+    NoPassword,    // no password to log in with: the login's Problem is told, nothing is sent
     NoAnswer,      // the login got no answer in time
     Refused,       // the server refused the login; its line is the last notice
 };
@@ -78,7 +82,8 @@ class ServerChannel : public QObject {
     // is never used. Open at once, reading nothing, while the socket is already
     // open (and so was greeted).
     SessionOutcome ConnectServer();
-    // Makes sure of a logged-in connection.
+    // Makes sure of a logged-in connection. The login is asked for before the
+    // connection is opened, so a wait for the keyring never keeps the server waiting.
     SessionOutcome OpenSession();
 
     // Writes the text as it is. Returns at once, writing nothing, without a

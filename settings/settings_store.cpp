@@ -79,6 +79,12 @@ void ReadRegistryValues(AppSettings& settings, const std::string& registryPath, 
         ReadValue(
             r, "ServerPassword",
             [&] { settings.ServerPassword = ReadScrambledValue(r, "ServerPassword"); }, told);
+        // The keyring's to give when the file says it keeps it, and holds none.
+        std::int32_t inKeyring = 0;
+        ReadValue(
+            r, kPasswordInKeyring, [&] { inKeyring = r.ReadInteger(kPasswordInKeyring); }, told);
+        settings.PasswordInKeyring = inKeyring != 0 && !r.ValueExists("ServerPassword");
+        settings.PasswordUnread = settings.PasswordInKeyring;
         haveCountryCode = ReadValue(
             r, "DefaultCountryCode",
             [&] { settings.DefaultCountryCode = r.ReadString("DefaultCountryCode"); }, told);
@@ -171,8 +177,15 @@ SettingsSave SaveSettings(const AppSettings& settings, const std::string& regist
             registry.WriteInteger("ServerIPPort", settings.ServerIPPort);
             registry.WriteString("Signature", settings.Signature);
             registry.WriteString("ServerLoginName", settings.ServerLoginName);
-            WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
+            if (settings.PasswordInKeyring)
+                registry.DeleteValue("ServerPassword");
+            else
+                WriteScrambledValue(registry, "ServerPassword", settings.ServerPassword);
             registry.WriteString("DefaultCountryCode", settings.DefaultCountryCode);
+            if (settings.PasswordInKeyring)
+                registry.WriteInteger(kPasswordInKeyring, 1);
+            else
+                registry.DeleteValue(kPasswordInKeyring);
         },
         outcome.Told);
     return outcome;

@@ -21,6 +21,10 @@ class Registry;
 inline constexpr std::string_view kProgramKey = "\\Software\\Corvane\\SMSClient\\";
 inline const std::string kSettingsKey = std::string(kProgramKey) + "Settings";
 
+// Set (1) in the settings file while the desktop's keyring keeps the password
+// in place of "ServerPassword" (password_store.h).
+inline constexpr const char* kPasswordInKeyring = "PasswordInKeyring";
+
 // The password and the sender number are read back from at most this many bytes;
 // their editors keep the texts within it.
 inline constexpr std::size_t kScrambledValueLimit = 50;
@@ -76,8 +80,9 @@ SocketTarget ApplySettingsToSocket(const AppSettings& settings);
 
 // The setup dialog's writer: stores the server address, port, signature, login
 // name, password (scrambled) and country code under the settings key, in that
-// order. A value that cannot be written is told and ends the writing; not Saved
-// then.
+// order; a password kept in the keyring is removed from the file instead, and
+// "PasswordInKeyring" says so. A value that cannot be written is told and ends
+// the writing; not Saved then.
 SettingsSave SaveSettings(const AppSettings& settings, const std::string& registryPath);
 
 // The sender number dialog's writer: "SenderNumber", scrambled. Not Saved, with

@@ -165,6 +165,29 @@ TEST_F(RegistryFileTest, OpeningSeesWritesOfAnotherRegistry) {
     EXPECT_EQ(first.ReadString("ServerLoginName"), "ann");
 }
 
+TEST_F(RegistryFileTest, DeletedValueLeavesTheFileAndTheOthersAsTheyWere) {
+    {
+        Registry registry = OpenSettings();
+        registry.WriteString("ServerLoginName", "ann");
+        registry.WriteBinaryData("ServerPassword", "\x35\x1f");
+        registry.WriteString("Signature", "Ann");
+    }
+    Registry other = OpenSettings();
+    Registry registry = OpenSettings();
+    other.WriteString("DefaultCountryCode", "44");  // a write the delete must not undo
+    registry.DeleteValue("ServerPassword");
+    EXPECT_FALSE(registry.ValueExists("ServerPassword"));
+    registry.DeleteValue("ServerPassword");  // nothing there: no error
+    EXPECT_EQ(ReadFileBytes(FilePath()),
+              "REGEDIT4\n"
+              "\n"
+              "[HKEY_CURRENT_USER\\Software\\Corvane\\SMSClient\\Settings]\n"
+              "\"ServerLoginName\"=\"ann\"\n"
+              "\"Signature\"=\"Ann\"\n"
+              "\"DefaultCountryCode\"=\"44\"\n");
+    EXPECT_EQ(Mode(FilePath()), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(RegistryFileTest, FolderAndFileArePrivate) {
     OpenSettings().WriteString("ServerPassword", "x");
     EXPECT_EQ(Mode(Folder()), fs::perms::owner_all);

@@ -181,6 +181,33 @@ TEST(RegistryText, NamesAreMatchedWithoutRegardToCase) {
     EXPECT_EQ(document.keys[0].FindValue("ServerIPPort2"), nullptr);
 }
 
+// Removing values from a short list and a long (indexed) one: the rest are
+// still found at their new places, and values added afterwards too.
+TEST(RegistryText, RemovedValuesAreGoneAndTheRestStillFound) {
+    for (const int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        RegistryKey key;
+        for (int i = 0; i < count; ++i)
+            key.SetValue(Number("V" + std::to_string(i), std::uint32_t(i)));
+        ASSERT_NE(key.FindValue("v0"), nullptr);  // builds the index of a long list
+        EXPECT_TRUE(key.RemoveValue("v1"));
+        EXPECT_FALSE(key.RemoveValue("V1"));
+        EXPECT_FALSE(key.RemoveValue("Missing"));
+        key.SetValue(Number("Added", 1000));
+        EXPECT_EQ(key.FindValue("V1"), nullptr);
+        for (int i = 0; i < count; ++i) {
+            if (i == 1)
+                continue;
+            const RegistryValue* value = key.FindValue("V" + std::to_string(i));
+            ASSERT_NE(value, nullptr) << i;
+            EXPECT_EQ(value->number, std::uint32_t(i));
+        }
+        ASSERT_NE(key.FindValue("added"), nullptr);
+        EXPECT_EQ(key.FindValue("added")->number, 1000u);
+        EXPECT_EQ(key.values.size(), std::size_t(count));
+    }
+}
+
 // A Windows export: UTF-16 with a byte order mark, strings of hex(2) in UTF-16,
 // long hex values wrapped over lines, and types the program never reads.
 TEST(RegistryText, ReadsAUnicodeWindowsExport) {

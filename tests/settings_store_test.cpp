@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "messaging/editor_rules.h"
 #include "platform/registry_file.h"
@@ -295,6 +296,60 @@ TEST_F(SettingsStoreTest, ScrambledValueOverFiftyBytesIsShown) {
     EXPECT_EQ(settings_.ServerPassword, "");
     EXPECT_EQ(settings_.SenderNumber, std::string(50, '7'));
     EXPECT_EQ(settings_.DefaultCountryCode, "353");
+}
+
+// The password is the keyring's only where the file says so and holds none
+// itself; a value the load cannot read still marks the file as its place, so
+// nothing reads past it into the keyring.
+TEST_F(SettingsStoreTest, ThePasswordIsTheFilesWhileTheFileHoldsOne) {
+    struct Case {
+        const char* name;
+        std::function<void(Registry&)> store;
+        bool inKeyring;
+    };
+    auto inKeyring = [](Registry& r) { r.WriteInteger("PasswordInKeyring", 1); };
+    const Case cases[] = {
+        {"stored", [](Registry& r) { WriteScrambledValue(r, "ServerPassword", "pw"); }, false},
+        {"empty", [](Registry& r) { WriteScrambledValue(r, "ServerPassword", ""); }, false},
+        {"unreadable", [](Registry& r) { r.WriteString("ServerPassword", "pw"); }, false},
+        {"none", [](Registry& r) { r.WriteString("ServerLoginName", "ann"); }, false},
+        {"in the keyring", inKeyring, true},
+        {"in the keyring, said 0", [](Registry& r) { r.WriteInteger("PasswordInKeyring", 0); },
+         false},
+        {"in both",
+         [&](Registry& r) {
+             inKeyring(r);
+             WriteScrambledValue(r, "ServerPassword", "pw");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(env_.registryPath);
+        WithSettings(c.store);
+        test::BoxRecorder boxes;
+        Load();
+        EXPECT_EQ(settings_.PasswordInKeyring, c.inKeyring);
+        EXPECT_EQ(settings_.PasswordUnread, c.inKeyring);
+        boxes.TakeTexts();  // the unreadable value is shown, as any other
+    }
+}
+
+TEST_F(SettingsStoreTest, SavingWritesThePasswordOnlyWhereTheFileKeepsIt) {
+    AppSettings settings;
+    settings.ServerPassword = "s3cret";
+    for (const bool inKeyring : {false, true, false}) {
+        settings.PasswordInKeyring = inKeyring;
+        ASSERT_TRUE(SaveSettings(settings, env_.registryPath).Saved);
+        WithSettings([&](Registry& r) {
+            EXPECT_EQ(r.ValueExists("ServerPassword"), !inKeyring) << inKeyring;
+            EXPECT_EQ(r.ValueExists("PasswordInKeyring"), inKeyring) << inKeyring;
+            EXPECT_EQ(r.ValueExists("ServerLoginName"), true);
+        });
+        AppSettings read;
+        EXPECT_EQ(LoadSettings(read, env_).Told, Notices{});
+        EXPECT_EQ(read.PasswordInKeyring, inKeyring);
+    }
 }
 
 TEST(SettingsEnvironment, TakesTheFoldersOfTheDesktopAndTheProgramFile) {

@@ -23,6 +23,7 @@
 #include "platform/ui/memo_edit.h"
 #include "platform/ui/panel_status_bar.h"
 #include "platform/ui/sorted_list_box.h"
+#include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
 #include "settings/ui/tsetup_dlg.h"
@@ -230,6 +231,9 @@ TEST_F(SetupDialogTest, OkWritesTheSixValuesInOrderAndTheyApplyAtOnce) {
         QTest::keyClicks(dialog.edSignature, "Anne");
         QTest::keyClick(dialog.edSignature, Qt::Key_Return);
     });
+    // No keyring in the tests' own session: the password stays in the file, and
+    // the user is told.
+    EXPECT_EQ(boxes.TakeTexts(), Lines{kNoKeyringNotice});
     const ProgramState& state = form.State();
     EXPECT_EQ(state.SignatureSuffix, " <Anne>");
     EXPECT_EQ(state.MemoLimit, 797);
@@ -270,6 +274,7 @@ TEST_F(SetupDialogTest, TextWindows1252CannotHoldIsShownAndStoredAsQuestionMarks
         EXPECT_EQ(dialog.edSignature->text(), QString::fromUtf8("???? \xC3\xA9"));
         QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
     });
+    boxes.TakeTexts();  // the keyring notice
     EXPECT_EQ(windows->State.AppSettings.Signature, "???? \xE9");
     WithSettings(
         [](const Registry& registry) { EXPECT_EQ(registry.ReadString("Signature"), "???? \xE9"); });
@@ -293,6 +298,12 @@ TEST_F(SetupDialogTest, PasswordIsWrittenScrambledWithExactlyItsLength) {
         });
         EXPECT_EQ(windows->State.AppSettings.ServerPassword, password);
     }
+    // Told once, at the first OK, and never again.
+    EXPECT_EQ(boxes.TakeTexts(), Lines{kNoKeyringNotice});
+    Stop();
+    Start();
+    OpenFromMenu([](TSetupDlg& dialog) { QTest::mouseClick(dialog.OKBtn, Qt::LeftButton); });
+    EXPECT_EQ(boxes.TakeTexts(), Lines{});
 }
 
 TEST_F(SetupDialogTest, PortIsTakenFromTheStartOfTheField) {
@@ -319,6 +330,7 @@ TEST_F(SetupDialogTest, PortIsTakenFromTheStartOfTheField) {
             QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
         });
         EXPECT_EQ(windows->State.AppSettings.ServerIPPort, c.stored);
+        EXPECT_EQ(boxes.TakeTexts(), Lines{kNoKeyringNotice});
         Registry registry(own.Environment().registryPath);
         ASSERT_TRUE(registry.OpenKey(kSettingsKey, false));
         EXPECT_EQ(registry.ReadInteger("ServerIPPort"), c.stored);
@@ -387,7 +399,11 @@ TEST(SetupDialogPort, OutOfRangeIsReportedAtTheNextConnectionNeverWrapped) {
         program.Select({"Ann"});
         program.SetMemoText("Hello");
         form.btnSend->click();
-        const Lines shown = boxes.TakeTexts();
+        Lines shown = boxes.TakeTexts();
+        ASSERT_FALSE(shown.empty());
+        // The keyring notice of the OK (the tests have no keyring) comes first.
+        EXPECT_EQ(shown.front(), kNoKeyringNotice);
+        shown.erase(shown.begin());
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.front(), "Error Connecting to Server");
         EXPECT_EQ(program.Server().ReceivedCommands().size(), commandsAtStart);

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "account/ui/account_queries_view.h"
+#include "account/ui/log_resend_view.h"
 #include "account/ui/tdlg_mob_setup.h"
 #include "account/ui/tsmslog.h"
 #include "account/ui/update_check_view.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/sorted_list_box.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/version_info.h"
+#include "settings/password_store.h"
 #include "settings/ui/tsetup_dlg.h"
 #include "settings/window_layout.h"
 
@@ -126,6 +128,11 @@ void TForm1::FormShow() {
         return;
 
     Panel3Resize();
+    // A password still in the settings file moves into the keyring; the wait
+    // for the keyring runs the event loop, the splash still up.
+    ShowNotices(PreparePassword(state_.AppSettings, state_.Environment.registryPath));
+    if (closed_)
+        return;
     if (state_.AppSettings.ServerIPPort == 0 || state_.FirstRun)
         Setup1Click();
     FillRecipientList();
@@ -301,6 +308,14 @@ void TForm1::CheckWebforUpdates1Click() {
 
 void TForm1::About1Click() {
     ShowModal(*windows_.AboutBox);
+}
+
+void TForm1::ResendFromLog(const LogResend& resend) {
+    SelectResendRecipients(resend, state_.Recipients, state_.SignatureSuffix, *ListBox1, *Memo1);
+    Memo1Change();
+    raise();
+    activateWindow();
+    Memo1->setFocus();
 }
 
 void TForm1::CheckForNewVersion() {

@@ -25,6 +25,7 @@ struct ProgramState;
 class RadioGroup;
 class SendOperation;
 class SortedListBox;
+struct LogResend;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -102,6 +103,9 @@ class TForm1 : public QMainWindow {
     void CheckWebforUpdates1Click();
     void About1Click();
     void CheckForNewVersion();
+    // Resend in the log window: its rows' recipients become the selection and the
+    // first row's text the message, for the user to send.
+    void ResendFromLog(const LogResend& resend);
 
   Q_SIGNALS:
     // The close steps have run; the program ends with the main window.

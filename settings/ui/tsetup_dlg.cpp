@@ -16,6 +16,7 @@
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/windows1252_controls.h"
 #include "platform/win1252.h"
+#include "settings/password_store.h"
 #include "settings/settings_store.h"
 #include "settings/setup_values.h"
 
@@ -110,11 +111,27 @@ void TSetupDlg::OKBtnClick() {
     settings.ServerIPPort = PortFromText(FromQString(edIPPort->text()));
     settings.Signature = FromQString(edSignature->text());
     settings.ServerLoginName = FromQString(edLogin->text());
-    settings.ServerPassword = FromQString(edPassword->text());
     settings.DefaultCountryCode = FromQString(edCountryCode->text());
-    // A value that cannot be written is shown; what was taken stays in effect.
-    ShowNotices(SaveSettings(settings, registryPath_).Told);
+    // A password the keyring has not given in this run is not known: left
+    // where it is kept, unless the user typed a new one.
+    const bool passwordTaken = !settings.PasswordUnread || edPassword->isModified();
+    if (passwordTaken)
+        settings.ServerPassword = FromQString(edPassword->text());
+    // The keyring's answer is awaited with the event loop running; the dialog
+    // takes no input meanwhile and cannot be closed. A value that cannot be
+    // written is shown; what was taken stays in effect.
+    storing_ = true;
+    setEnabled(false);
+    const SettingsSave saved = SaveSetup(settings, registryPath_, passwordTaken);
+    setEnabled(true);
+    storing_ = false;
+    ShowNotices(saved.Told);
     accept();
+}
+
+void TSetupDlg::done(int result) {
+    if (!storing_)
+        QDialog::done(result);
 }
 
 void TSetupDlg::CancelBtnClick() {

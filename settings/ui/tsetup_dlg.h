@@ -4,8 +4,10 @@
 // the default country code and the message signature. Each showing starts from
 // the settings in effect (with the default gateway put in where none is set); OK
 // takes the fields into the settings and writes them to the registry file at
-// once, Cancel (or Escape, or the close box) takes nothing. The caller applies
-// the settings to the running program afterwards, whichever way it closed.
+// once, the password into the desktop's keyring (or, with no keyring, into the
+// file, which the user is told once); Cancel (or Escape, or the close box) takes
+// nothing. The caller applies the settings to the running program afterwards,
+// whichever way it closed.
 
 #include <QDialog>
 #include <string>
@@ -47,6 +49,9 @@ class TSetupDlg : public QDialog {
     void OKBtnClick();
     void CancelBtnClick();
 
+    // Ignored while OK waits for the keyring.
+    void done(int result) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -55,6 +60,7 @@ class TSetupDlg : public QDialog {
 
     AppSettings& settings_;
     std::string registryPath_;
+    bool storing_ = false;
 };
 
 }  // namespace corvane

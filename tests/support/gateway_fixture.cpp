@@ -60,7 +60,7 @@ ManualClockScope::~ManualClockScope() {
 }
 
 GatewayAndChannel::GatewayAndChannel(gateway::GatewayConfig config)
-    : server(std::move(config)), channel(LoginFrom(settings)) {
+    : server(std::move(config)), channel(LoginFrom(settings, environment)) {
     // What the simulator prints stays out of the test log.
     server.SetOutput([](const std::string&) {}, [](const std::string&) {});
     EXPECT_TRUE(server.Listen()) << server.ErrorText();

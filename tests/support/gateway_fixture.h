@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "session/server_channel.h"
 #include "settings/app_settings.h"
+#include "settings/settings_store.h"
 
 namespace corvane::test {
 
@@ -51,6 +52,7 @@ struct GatewayAndChannel {
     void Connect();
 
     AppSettings settings;
+    SettingsEnvironment environment;  // no settings file: the password is `settings`'
     gateway::GatewayServer server;
     ServerChannel channel;
 };

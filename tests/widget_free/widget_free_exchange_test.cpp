@@ -64,7 +64,7 @@ class WidgetFreeExchange : public ::testing::Test {
     std::string LogPath() const { return folder.path().toStdString() + "/" + kLogFileName; }
 
     gateway::GatewayServer server;
-    LoginValues login{"ann", "s3cret"};
+    LoginValues login{"ann", "s3cret", {}};
     ServerChannel channel;
     QTemporaryDir folder;
 };
