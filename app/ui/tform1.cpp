@@ -252,11 +252,14 @@ void TForm1::btnSendClick() {
     SendOperation send(parts, {Memo1, ListBox1, RadioGroup1, btnSend, btnClose, StatusBar1,
                                RestoreMessage1, windows_.dlgEnterNumber});
     runningSend_ = &send;
-    const auto sent = qScopeGuard([this] { runningSend_ = nullptr; });
+    const auto sent = qScopeGuard([this] {
+        runningSend_ = nullptr;
+        // Exit came while a message was in flight: its answer is in (or the send
+        // ended some other way), and the program ends as asked.
+        if (exitAfterSend_)
+            close();
+    });
     send.Run();
-    // Exit came while a message was in flight: its answer is in, the program ends.
-    if (exitAfterSend_)
-        close();
 }
 
 void TForm1::ShowFinishing() {
