@@ -211,9 +211,10 @@ void Tsmslog::RefreshSteps() {
         }
     } restore{*this};
 
-    // The grid shows the log's current length (the window has taken the log when
-    // it was shown, and nothing else changes it while it is up); its columns
-    // take their stored widths.
+    // The grid takes the log's current length (entries it has seen before are not
+    // read again); its columns their stored widths.
+    view_.Update(logList_, addressList_);
+    ShowRows();
     QHeaderView& header = *DBGrid1->horizontalHeader();
     std::vector<int> widths(std::begin(kDesignedWidths), std::end(kDesignedWidths));
     ShowNotices(layouts_.RestoreColumns(kLogWindowKey, widths));
