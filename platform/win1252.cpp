@@ -69,6 +69,15 @@ bool IsWindows1252Text(const QString& text) {
     return true;
 }
 
+std::optional<char> Windows1252Byte(char32_t character) {
+    if (character > 0xFFFF)
+        return std::nullopt;
+    const auto unit = static_cast<char16_t>(character);
+    if (!HasByte(unit))
+        return std::nullopt;
+    return ByteOf(unit);
+}
+
 QString Windows1252Text(const QString& text) {
     if (IsWindows1252Text(text))
         return text;

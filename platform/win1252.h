@@ -4,6 +4,7 @@
 // these two functions are the crossing between the two worlds.
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,8 @@ QString Windows1252Text(const QString& text);
 
 // True when every character of the text has a Windows-1252 form.
 bool IsWindows1252Text(const QString& text);
+
+// The Windows-1252 byte of one character, or nothing when it has none.
+std::optional<char> Windows1252Byte(char32_t character);
 
 }  // namespace corvane

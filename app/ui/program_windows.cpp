@@ -37,7 +37,8 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->SetupDlg = new TSetupDlg(state.AppSettings, registryPath, form1);
     windows->smslog = new Tsmslog(state.LogList, state.AddressList, state.Channel, layouts,
                                   *form1->StatusBar1, form1);
-    windows->frmAddress = new TfrmAddress(state.AddressList, state.AppSettings, layouts, form1);
+    windows->frmAddress =
+        new TfrmAddress(state.AddressList, state.GroupList, state.AppSettings, layouts, form1);
     windows->AboutBox = new TAboutBox(form1);
     windows->frmSplash = new TfrmSplash(form1);
     windows->frmEditGroups = new TfrmEditGroups(state.GroupList, state.Recipients, form1);

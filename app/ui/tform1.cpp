@@ -25,6 +25,7 @@
 #include "app/ui/program_windows.h"
 #include "app/ui/tabout_box.h"
 #include "app/ui/tfrm_splash.h"
+#include "contacts/ui/contact_transfer.h"
 #include "contacts/ui/recipient_list.h"
 #include "contacts/ui/tfrm_address.h"
 #include "contacts/ui/tfrm_edit_groups.h"
@@ -75,6 +76,10 @@ void TForm1::ConnectHandlers() {
     connect(btnSend, &QPushButton::clicked, this, Guarded([this] { btnSendClick(); }));
     connect(AddressBook1, &QAction::triggered, this, Guarded([this] { AddressBook1Click(); }));
     connect(Groups1, &QAction::triggered, this, Guarded([this] { Groups1Click(); }));
+    connect(ImportContacts1, &QAction::triggered, this,
+            Guarded([this] { ImportContacts1Click(); }));
+    connect(ExportContacts1, &QAction::triggered, this,
+            Guarded([this] { ExportContacts1Click(); }));
     connect(Setup1, &QAction::triggered, this, Guarded([this] { Setup1Click(); }));
     // Account services and help.
     connect(Log1, &QAction::triggered, this, Guarded([this] { Log1Click(); }));
@@ -277,6 +282,15 @@ void TForm1::AddressBook1Click() {
 
 void TForm1::Groups1Click() {
     ShowModal(*windows_.frmEditGroups);
+}
+
+void TForm1::ImportContacts1Click() {
+    if (ImportContacts(*this, state_.AddressList, state_.GroupList, state_.AppSettings, true))
+        FillRecipientList();
+}
+
+void TForm1::ExportContacts1Click() {
+    ExportContacts(*this, state_.AddressList, state_.GroupList);
 }
 
 void TForm1::Setup1Click() {

@@ -59,6 +59,9 @@ class TForm1 : public QMainWindow {
     // The main menu.
     QMenuBar* MainMenu1;
     QMenu* File1;
+    QAction* ImportContacts1;  // added beside the design's entries
+    QAction* ExportContacts1;
+    QAction* N2;
     QAction* Exit1;
     QMenu* Edit1;
     QAction* AddressBook1;
@@ -94,6 +97,8 @@ class TForm1 : public QMainWindow {
     void btnSendClick();
     void AddressBook1Click();
     void Groups1Click();
+    void ImportContacts1Click();
+    void ExportContacts1Click();
     void Setup1Click();
     // Account services and help.
     void Log1Click();

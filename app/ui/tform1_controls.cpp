@@ -132,6 +132,9 @@ void TForm1::CreateMenu() {
     };
 
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    ImportContacts1 = entry(File1, "&Import Contacts...");
+    ExportContacts1 = entry(File1, "&Export Contacts...");
+    N2 = File1->addSeparator();
     Exit1 = entry(File1, "E&xit");
 
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));

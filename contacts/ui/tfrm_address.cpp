@@ -1,5 +1,6 @@
 #include "contacts/ui/tfrm_address.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 
 #include "contacts/address_grid_model.h"
+#include "contacts/ui/contact_transfer.h"
 #include "contacts/ui/tfrm_edit_entry.h"
 #include "platform/dialogs.h"
 #include "platform/ui/application.h"
@@ -59,10 +61,11 @@ class NameFieldLock {
 
 }  // namespace
 
-TfrmAddress::TfrmAddress(DataList& addressList, const AppSettings& settings, LayoutStore layouts,
-                         QWidget* parent)
+TfrmAddress::TfrmAddress(DataList& addressList, DataList& groupList, const AppSettings& settings,
+                         LayoutStore layouts, QWidget* parent)
     : QDialog(parent),
       addressList_(addressList),
+      groupList_(groupList),
       settings_(settings),
       layouts_(std::move(layouts)),
       model_(new AddressGridModel(addressList, this)) {
@@ -79,6 +82,10 @@ TfrmAddress::TfrmAddress(DataList& addressList, const AppSettings& settings, Lay
     connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+    connect(ImportContacts1, &QAction::triggered, this,
+            Guarded([this] { ImportContacts1Click(); }));
+    connect(ExportContacts1, &QAction::triggered, this,
+            Guarded([this] { ExportContacts1Click(); }));
 }
 
 void TfrmAddress::CreateControls() {
@@ -126,6 +133,15 @@ void TfrmAddress::CreateControls() {
     SGrid->setColumnWidth(1, 312);
     gridBox->addWidget(SGrid);
     column->addWidget(Panel3, 1);
+
+    // Contacts in and out through files, without a control of their own.
+    ImportContacts1 = new QAction(QStringLiteral("&Import Contacts..."), this);
+    ImportContacts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    ExportContacts1 = new QAction(QStringLiteral("&Export Contacts..."), this);
+    ExportContacts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    SGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    SGrid->addAction(ImportContacts1);
+    SGrid->addAction(ExportContacts1);
 
     Panel2 = MakePanel(this);
     Panel2->setFixedHeight(55);
@@ -325,6 +341,24 @@ void TfrmAddress::btnDeleteClick() {
         return;
     if (model_->Delete(row) == RowChange::EntryWithoutFields)
         MessageBox("Error deleting record: " + name, kApplicationTitle);
+}
+
+// ---------------------------------------------------------------------------
+// Contacts in and out through files
+
+void TfrmAddress::ImportContacts1Click() {
+    // The book's own changes are in memory, not yet saved: no reading it again.
+    if (!ImportContacts(*this, addressList_, groupList_, settings_, false))
+        return;
+    // An empty book's first-entry prompt has nothing left to ask.
+    Timer1->stop();
+    model_->Fill();
+    SetCurrentRow(0);
+    emit RecipientListChanged();
+}
+
+void TfrmAddress::ExportContacts1Click() {
+    ExportContacts(*this, addressList_, groupList_);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 #include "settings/window_layout.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -29,10 +30,11 @@ class TfrmEditEntry;
 class TfrmAddress : public QDialog {
     Q_OBJECT
   public:
-    // The address book it shows and edits, the settings whose country code a
-    // typed number takes, and where the window keeps its layout.
-    TfrmAddress(DataList& addressList, const AppSettings& settings, LayoutStore layouts,
-                QWidget* parent = nullptr);
+    // The address book it shows and edits, the groups that an import may add
+    // to and an export writes out, the settings whose country code a typed
+    // number takes, and where the window keeps its layout.
+    TfrmAddress(DataList& addressList, DataList& groupList, const AppSettings& settings,
+                LayoutStore layouts, QWidget* parent = nullptr);
 
     // The entry editor, which is created after this window.
     void SetEntryEditor(TfrmEditEntry& editor) { editor_ = &editor; }
@@ -52,6 +54,10 @@ class TfrmAddress : public QDialog {
     QPushButton* btnOK;
     QStatusBar* StatusBar1;
     QTimer* Timer1;
+    // Beside the design's controls: in the grid's context menu, and on Ctrl+I
+    // and Ctrl+E.
+    QAction* ImportContacts1;
+    QAction* ExportContacts1;
 
     const AddressGridModel& Model() const { return *model_; }
     // The current data row, counted from 0 (the heading row is not one).
@@ -71,6 +77,8 @@ class TfrmAddress : public QDialog {
     void Button4Click();
     void Timer1Timer();
     void Panel2Resize();
+    void ImportContacts1Click();
+    void ExportContacts1Click();
 
   Q_SIGNALS:
     // The contacts changed in a way the main window's recipient list should show.
@@ -94,6 +102,7 @@ class TfrmAddress : public QDialog {
     bool AddContactFromEditor();
 
     DataList& addressList_;
+    DataList& groupList_;
     const AppSettings& settings_;
     LayoutStore layouts_;
     TfrmEditEntry* editor_ = nullptr;
