@@ -59,9 +59,10 @@ bool ImportContacts(QWidget& parent, DataList& addressList, DataList& groupList,
     }
     if (reloadChangedLists) {
         // Planned against the lists as they are now, should another program
-        // have written them since they were read.
+        // have written them since they were read; changes of ours not yet
+        // saved are kept for the next save instead.
         for (DataList* list : {&addressList, &groupList}) {
-            if (list->ChangedOnDisk())
+            if (list->ChangedOnDisk() && !list->Unsaved())
                 LoadDataFile(*list);
         }
     }
