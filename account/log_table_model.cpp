@@ -14,19 +14,42 @@ LogTableModel::LogTableModel(const DataList& log, QObject* parent)
     : QAbstractTableModel(parent), log_(log), rows_(int(log.Count())) {}
 
 int LogTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
+    if (parent.isValid())
+        return 0;
+    return shown_ != nullptr ? int(shown_->size()) : rows_;
+}
+
+std::size_t LogTableModel::EntryOf(int row) const {
+    return shown_ != nullptr ? (*shown_)[std::size_t(row)] : std::size_t(row);
+}
+
+void LogTableModel::SetRows(const std::vector<std::uint32_t>* rows) {
+    // The whole log again, as long as it was: only the cells may have changed.
+    if (rows == nullptr && shown_ == nullptr && rows_ == int(log_.Count())) {
+        EntriesChanged();
+        return;
+    }
+    beginResetModel();
+    shown_ = rows;
+    rows_ = int(log_.Count());
+    cachedRow_ = -1;
+    endResetModel();
+}
+
+void LogTableModel::sort(int column, Qt::SortOrder order) {
+    emit SortRequested(column, order == Qt::DescendingOrder);
 }
 
 int LogTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(kLogFieldCount);
 }
 
-const std::vector<std::string>& LogTableModel::FieldsOf(int row) const {
-    const std::string& entry = log_[std::size_t(row)];
-    if (row != cachedRow_ || entry != cachedEntry_) {
+const std::vector<std::string>& LogTableModel::FieldsOf(std::size_t entryIndex) const {
+    const std::string& entry = log_[entryIndex];
+    if (int(entryIndex) != cachedRow_ || entry != cachedEntry_) {
         cachedFields_ = SplitCommaText(entry, kLogFieldCount);
         cachedEntry_ = entry;
-        cachedRow_ = row;
+        cachedRow_ = int(entryIndex);
     }
     return cachedFields_;
 }
@@ -35,9 +58,10 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     // The log shrinks only by a Reload, but a view may ask in between.
-    if (std::size_t(index.row()) >= log_.Count())
+    const std::size_t entry = EntryOf(index.row());
+    if (entry >= log_.Count())
         return QString();
-    const std::vector<std::string>& fields = FieldsOf(index.row());
+    const std::vector<std::string>& fields = FieldsOf(entry);
     const auto column = std::size_t(index.column());
     if (column >= fields.size())
         return QString();
@@ -68,12 +92,12 @@ void LogTableModel::Reload() {
 
 void LogTableModel::EntriesChanged() {
     cachedRow_ = -1;
-    if (rows_ != int(log_.Count())) {
+    if (shown_ == nullptr && rows_ != int(log_.Count())) {
         Reload();
         return;
     }
-    if (rows_ > 0)
-        emit dataChanged(index(0, 0), index(rows_ - 1, int(kLogFieldCount) - 1));
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(kLogFieldCount) - 1));
 }
 
 }  // namespace corvane

@@ -17,4 +17,8 @@ inline constexpr std::size_t kEscapedTextLimit = 2047;
 // kEscapedTextLimit, so an escape is never cut in half.
 std::string EscapeMessageText(std::string_view text);
 
+// The text as it was typed: "$b" back to `"`, "$a" to "$", "$c" to ":". A "$"
+// followed by anything else is kept as it is.
+std::string UnescapeMessageText(std::string_view escaped);
+
 }  // namespace corvane

@@ -14,7 +14,7 @@ cmake --build "$build" --target benchmarks
 export QT_QPA_PLATFORM=offscreen
 status=0
 for bench in startup_bench log_open_bench send_bench wait_cpu_bench contacts_bench \
-    log_window_bench cli_bench; do
+    log_window_bench log_search_bench cli_bench; do
     "$build/bench/$bench" || status=1
 done
 exit "$status"

@@ -22,6 +22,13 @@ std::optional<std::string> RecipientLists::NumberOf(const std::string& name) con
     return RecipientNumbers[*index];
 }
 
+void RecipientLists::AddNumberItem(const std::string& number) {
+    if (!firstIndex_.emplace(number, RecipientNames.size()).second)
+        return;
+    RecipientNames.push_back(number);
+    RecipientNumbers.push_back(number);
+}
+
 RecipientLists BuildRecipientLists(const DataList& groupList, const DataList& addressList) {
     RecipientLists lists;
     auto add = [&lists](std::string name, std::string number) {

@@ -26,6 +26,10 @@ struct RecipientLists {
     std::optional<std::size_t> IndexOf(const std::string& name) const;
     // RecipientNumbers at that position: what a list item with this text stands for.
     std::optional<std::string> NumberOf(const std::string& name) const;
+    // An item that is a number itself (a message sent to a typed number, to be
+    // sent again): it stands for that number until the list is built again.
+    // Nothing changes when an item of that text is already there.
+    void AddNumberItem(const std::string& number);
 
   private:
     friend RecipientLists BuildRecipientLists(const DataList&, const DataList&);

@@ -76,6 +76,42 @@ TEST_F(LogTableModelTest, EachEntryIsARowOfItsSixFields) {
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
 }
 
+TEST_F(LogTableModelTest, ShowsTheRowsItIsGivenInTheirOrder) {
+    log.Assign({"1,a,QUEUED,,Ann,Hi", "2,b,SENTR,,Bob,Yo", "3,c,FAILED,,Cy,Hey"});
+    LogTableModel model(log);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy sortRequests(&model, &LogTableModel::SortRequested);
+
+    std::vector<std::uint32_t> rows{2, 0};
+    model.SetRows(&rows);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(Row(model, 0), (QStringList{"3", "c", "FAILED", "", "Cy", "Hey"}));
+    EXPECT_EQ(Row(model, 1), (QStringList{"1", "a", "QUEUED", "", "Ann", "Hi"}));
+    EXPECT_EQ(model.EntryOf(0), 2u);
+
+    // An entry changed in place shows its new fields in its row.
+    log.Set(0, "1,a,RECEIVED,,Ann,Hi");
+    model.EntriesChanged();
+    EXPECT_EQ(Cell(model, 1, 2), "RECEIVED");
+
+    rows = {1};
+    model.SetRows(&rows);
+    EXPECT_EQ(Row(model, 0), (QStringList{"2", "b", "SENT", "", "Bob", "Yo"}));
+    rows.clear();
+    model.SetRows(&rows);
+    EXPECT_EQ(model.rowCount(), 0);
+    model.SetRows(nullptr);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.EntryOf(2), 2u);
+
+    // Sorting is asked of whoever keeps the rows.
+    model.sort(1, Qt::DescendingOrder);
+    model.sort(-1);
+    ASSERT_EQ(sortRequests.count(), 2);
+    EXPECT_EQ(sortRequests[0], (QList<QVariant>{1, true}));
+    EXPECT_EQ(sortRequests[1], (QList<QVariant>{-1, false}));
+}
+
 TEST_F(LogTableModelTest, RowsFollowTheLogWhenReloaded) {
     log.Assign({"1,a,QUEUED,,Ann,Hi"});
     LogTableModel model(log);

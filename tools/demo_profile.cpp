@@ -1,7 +1,8 @@
 // Writes a demo user's profile into the current user's settings and data folders
 // (point XDG_CONFIG_HOME and XDG_DATA_HOME at a throw-away folder first): the
-// gateway at 127.0.0.1 on the given port with the login demo/demo, and a few
-// contacts and two groups to send to.
+// gateway at 127.0.0.1 on the given port with the login demo/demo, a few
+// contacts and a group to send to, and a year of messages sent before, so that
+// the log window and its statistics have something to show.
 //
 //   corvane-demo-profile --port <port>
 
@@ -12,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "messaging/number_rules.h"
+#include "platform/clock.h"
 #include "platform/notice.h"
 #include "platform/registry_file.h"
 #include "settings/settings_store.h"
 #include "storage/comma_text.h"
 #include "storage/data_files.h"
+#include "storage/log_entry.h"
 
 namespace corvane {
 namespace {
@@ -39,6 +43,46 @@ bool SaveEntries(DataList& list, const std::vector<std::vector<std::string>>& en
         list.Append(JoinCommaText(fields));
     const SaveOutcome saved = SaveDataFile(list);
     return Tell(saved.Told) && saved.Saved();
+}
+
+// A year of messages to the demo contacts, oldest first, all of them answered
+// by the gateway long ago: sent, received or failed.
+std::vector<std::string> DemoHistory() {
+    const char* const recipients[] = {"Ann Smith", "Bob Jones",    "Front Desk",
+                                      "Stores",    "447700900555", "Zo\xEB M\xFCller"};
+    const char* const texts[] = {
+        "Meeting moved to 3pm: please bring the signed forms",
+        "The van is at the north gate again",
+        "Caf\xE9 order for Friday: 12 sandwiches, 3 salads",
+        "Stock count tomorrow 8am, all hands",
+        "Call me back when you get this",
+        "Invoice #4411 paid, thanks!",
+        "D\xE9j\xE0 vu: the printer is out of toner",
+        "Keys are with Front Desk",
+    };
+    const QDateTime now = CurrentClock().LocalNow();
+    std::vector<std::string> entries;
+    unsigned seed = 20080505;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int day = 360; day > 0; --day) {
+        const int count = int(next(4));
+        for (int i = 0; i < count; ++i) {
+            const QDateTime queued(now.date().addDays(-day),
+                                   QTime(8, 0).addSecs(int(next(10 * 3600))));
+            const unsigned outcome = next(20);
+            const std::string status = outcome < 2 ? "FAILED" : outcome < 6 ? "SENT" : "RECEIVED";
+            const std::string delivered =
+                status == "FAILED" ? "" : FormatLogTime(queued.addSecs(qint64(5 + next(40))));
+            const long id = 1000 + long(entries.size());
+            entries.push_back(JoinCommaText({std::to_string(id), FormatLogTime(queued), status,
+                                             delivered, recipients[next(std::size(recipients))],
+                                             EscapeMessageText(texts[next(std::size(texts))])}));
+        }
+    }
+    return entries;
 }
 
 int WriteProfile(int port) {
@@ -64,10 +108,15 @@ int WriteProfile(int port) {
     told |= !SaveEntries(addresses, {{"Ann Smith", "447700900123"},
                                      {"Bob Jones", "447700900456"},
                                      {"Front Desk", "447700900789"},
-                                     {"Stores", "07700 900321"}});
+                                     {"Stores", "07700 900321"},
+                                     {"Zo\xEB M\xFCller", "447700900654"}});
     DataList groups(kGroupFileName, folder);
     told |= !SaveEntries(groups, {{"Team", "Ann Smith", "Bob Jones", "Front Desk"},
                                   {"Staff", "Ann Smith", "Bob Jones", "Front Desk", "Stores"}});
+    DataList log(kLogFileName, folder);
+    log.Assign(DemoHistory());
+    const SaveOutcome savedLog = SaveDataFile(log);
+    told |= !Tell(savedLog.Told) || !savedLog.Saved();
     if (told)
         return 1;
 

@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -43,16 +45,18 @@ QFrame* MakePanel(QWidget* parent) {
 
 }  // namespace
 
-Tsmslog::Tsmslog(DataList& logList, ServerChannel& channel, LayoutStore layouts,
-                 PanelStatusBar& mainStatusBar, QWidget* parent)
+Tsmslog::Tsmslog(DataList& logList, const DataList& addressList, ServerChannel& channel,
+                 LayoutStore layouts, PanelStatusBar& mainStatusBar, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       logList_(logList),
+      addressList_(addressList),
       channel_(channel),
       layouts_(std::move(layouts)),
       mainStatusBar_(mainStatusBar),
       model_(new LogTableModel(logList, this)) {
     CreateControls();
+    CreateFilterRow();
 }
 
 Tsmslog::~Tsmslog() = default;
@@ -73,6 +77,9 @@ void Tsmslog::CreateControls() {
     Panel1->setFont(ClassicFont(20, true));
     Panel1->setFixedHeight(41);
     column->addWidget(Panel1);
+    // The filter row, made by CreateFilterRow, goes here.
+    pnlFilter = MakePanel(this);
+    column->addWidget(pnlFilter);
 
     Panel2 = MakePanel(this);
     auto* gridArea = new QVBoxLayout(Panel2);
@@ -81,7 +88,8 @@ void Tsmslog::CreateControls() {
     DBGrid1->setModel(model_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Cells of several rows may be selected, for Resend.
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setShowGrid(true);
     DBGrid1->setWordWrap(false);
     DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -92,6 +100,11 @@ void Tsmslog::CreateControls() {
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    // A click on a heading sorts by that column, a second click the other way
+    // round, a third brings back the log's own order.
+    DBGrid1->horizontalHeader()->setSortIndicatorClearable(true);
+    DBGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    DBGrid1->setSortingEnabled(true);
     gridArea->addWidget(DBGrid1);
     column->addWidget(Panel2, 1);
 
@@ -129,6 +142,10 @@ void Tsmslog::CreateControls() {
     connect(btnNext, &QPushButton::clicked, this, Guarded([this] { btnNextClick(); }));
     connect(btnLast, &QPushButton::clicked, this, Guarded([this] { btnLastClick(); }));
 
+    connect(model_, &LogTableModel::SortRequested, this, [this](int column, bool descending) {
+        Guarded([&] { DBGrid1Sort(column, descending); })();
+    });
+
     // Centred on the screen until a layout of the user's is restored.
     CentreOnScreen(*this);
 }
@@ -143,7 +160,8 @@ void Tsmslog::FormShow() {
     ShowNotices(layouts_.RestoreWindow(kLogWindowKey, geometry));
     SetGeometry(*this, geometry);
     // The log as it is now, until the refresh has asked the gateway.
-    model_->Reload();
+    view_.Update(logList_, addressList_);
+    ShowRows();
     // The refresh runs once the window is on the screen, so that it shows (with
     // the hourglass) while the gateway is asked, rather than only afterwards.
     QTimer::singleShot(0, this, Guarded([this] {
@@ -181,23 +199,21 @@ void Tsmslog::RefreshLog() {
 
 void Tsmslog::RefreshSteps() {
     refreshing_ = true;
-    btnRefresh->setEnabled(false);
-    btnClose->setEnabled(false);
+    EnableButtons(false);
     setCursor(Qt::WaitCursor);
     // However the refresh ends, the window can be used and closed again after it.
     struct Restore {
         Tsmslog& log;
         ~Restore() {
             log.unsetCursor();
-            log.btnRefresh->setEnabled(true);
-            log.btnClose->setEnabled(true);
+            log.EnableButtons(true);
             log.refreshing_ = false;
         }
     } restore{*this};
 
     // Messages another program logged meanwhile (corvane-cli, a second sender)
     // come in first; this program's own changes not yet saved stay on top.
-    DataList& log = state_.LogList;
+    DataList& log = logList_;
     if (log.ChangedOnDisk()) {
         if (log.HasUnsavedChanges())
             ShowNotices(SaveDataFile(log).Told);
@@ -205,7 +221,8 @@ void Tsmslog::RefreshSteps() {
             LoadDataFile(log);
     }
     // The grid takes the log's current length; its columns their stored widths.
-    model_->Reload();
+    view_.Update(logList_, addressList_);
+    ShowRows();
     QHeaderView& header = *DBGrid1->horizontalHeader();
     std::vector<int> widths(std::begin(kDesignedWidths), std::end(kDesignedWidths));
     ShowNotices(layouts_.RestoreColumns(kLogWindowKey, widths));
@@ -229,7 +246,9 @@ void Tsmslog::RefreshSteps() {
     if (LogChanged)
         ShowNotices(SaveDataFile(logList_).Told);
 
-    model_->EntriesChanged();
+    // The answers may have moved entries into or out of the filter, or in the order.
+    view_.Update(logList_, addressList_);
+    ShowRows();
     btnLastClick();
     mainStatusBar_.SetPanelText(1, std::string());
 }
@@ -287,6 +306,12 @@ void Tsmslog::btnLastClick() {
 bool Tsmslog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel3 && event->type() == QEvent::Resize)
         Guarded([this] { Panel3Resize(); })();
+    if (watched == edSearch && event->type() == QEvent::KeyPress) {
+        bool taken = false;
+        Guarded([&] { taken = SearchKeyPress(static_cast<QKeyEvent*>(event)); })();
+        if (taken)
+            return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

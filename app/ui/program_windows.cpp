@@ -1,6 +1,7 @@
 #include "app/ui/program_windows.h"
 
 #include "account/ui/tdlg_mob_setup.h"
+#include "account/ui/tfrm_log_statistics.h"
 #include "account/ui/tfrm_usage.h"
 #include "account/ui/tok_right_dlg.h"
 #include "account/ui/tsmslog.h"
@@ -34,7 +35,8 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     const std::string& registryPath = state.Environment.registryPath;
     const LayoutStore layouts(registryPath);
     windows->SetupDlg = new TSetupDlg(state.AppSettings, registryPath, form1);
-    windows->smslog = new Tsmslog(state.LogList, state.Channel, layouts, *form1->StatusBar1, form1);
+    windows->smslog = new Tsmslog(state.LogList, state.AddressList, state.Channel, layouts,
+                                  *form1->StatusBar1, form1);
     windows->frmAddress = new TfrmAddress(state.AddressList, state.AppSettings, layouts, form1);
     windows->AboutBox = new TAboutBox(form1);
     windows->frmSplash = new TfrmSplash(form1);
@@ -45,6 +47,7 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
     windows->frmEditEntry = new TfrmEditEntry(form1);
     windows->dlgEnterNumber = new TdlgEnterNumber(form1);
     windows->frmUsage = new TfrmUsage(form1);
+    windows->frmLogStatistics = new TfrmLogStatistics(form1);
 
     // The contacts and groups windows: the dialogs they open, created after
     // them, and the recipient list they have rebuilt.
@@ -54,6 +57,10 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(
                      &TForm1::FillRecipientList);
     QObject::connect(windows->frmEditGroups, &TfrmEditGroups::RecipientListChanged, form1,
                      &TForm1::FillRecipientList);
+
+    // The log window: its statistics, and the messages it hands back to send again.
+    windows->smslog->SetStatisticsDialog(*windows->frmLogStatistics);
+    QObject::connect(windows->smslog, &Tsmslog::ResendRequested, form1, &TForm1::ResendFromLog);
     return windows;
 }
 

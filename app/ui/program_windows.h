@@ -26,6 +26,7 @@ class TfrmSplash;
 class TOKRightDlg;
 class TDlgMobSetup;
 class TfrmUsage;
+class TfrmLogStatistics;
 
 class ProgramWindows {
   public:
@@ -49,6 +50,7 @@ class ProgramWindows {
     TfrmEditEntry* frmEditEntry = nullptr;
     TdlgEnterNumber* dlgEnterNumber = nullptr;
     TfrmUsage* frmUsage = nullptr;
+    TfrmLogStatistics* frmLogStatistics = nullptr;
 
   private:
     friend std::unique_ptr<ProgramWindows> CreateProgramWindows(std::optional<SettingsEnvironment>);

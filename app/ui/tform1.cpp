@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "account/ui/account_queries_view.h"
+#include "account/ui/log_resend_view.h"
 #include "account/ui/tdlg_mob_setup.h"
 #include "account/ui/tsmslog.h"
 #include "account/ui/update_check_view.h"
@@ -274,6 +275,14 @@ void TForm1::CheckWebforUpdates1Click() {
 
 void TForm1::About1Click() {
     ShowModal(*windows_.AboutBox);
+}
+
+void TForm1::ResendFromLog(const LogResend& resend) {
+    SelectResendRecipients(resend, state_.Recipients, state_.SignatureSuffix, *ListBox1, *Memo1);
+    Memo1Change();
+    raise();
+    activateWindow();
+    Memo1->setFocus();
 }
 
 void TForm1::CheckForNewVersion() {

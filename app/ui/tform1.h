@@ -24,6 +24,7 @@ class ProgramWindows;
 struct ProgramState;
 class RadioGroup;
 class SortedListBox;
+struct LogResend;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -101,6 +102,9 @@ class TForm1 : public QMainWindow {
     void CheckWebforUpdates1Click();
     void About1Click();
     void CheckForNewVersion();
+    // Resend in the log window: its rows' recipients become the selection and the
+    // first row's text the message, for the user to send.
+    void ResendFromLog(const LogResend& resend);
 
   Q_SIGNALS:
     // The close steps have run; the program ends with the main window.
