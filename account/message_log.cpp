@@ -226,6 +226,7 @@ LogRefreshOutcome UpdateLogStates(ServerChannel& channel, DataList& log, bool& l
     outcome.Told = std::move(session.Told);
     if (!session.Open()) {
         outcome.Status = LogRefreshStatus::LoginFailed;
+        outcome.Session = session.Failure;
         return outcome;
     }
     outcome.Status = LogRefreshStatus::Asked;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/notice.h"
+#include "session/server_channel.h"
 #include "storage/log_entry.h"
 
 namespace corvane {
@@ -88,6 +89,8 @@ enum class LogRefreshStatus {
 struct LogRefreshOutcome {
     LogRefreshStatus Status = LogRefreshStatus::NothingPending;
     int Applied = 0;  // answers that changed an entry
+    // Why there was no logged-in connection, for LoginFailed.
+    SessionFailure Session = SessionFailure::None;
     // What the connection and the login told, in order; shown before the rest.
     Notices Told;
 };

@@ -1,8 +1,8 @@
 # bash completion of corvane-cli                              -*- shell-script -*-
 # Installed where bash-completion looks for it, as "corvane-cli"; it is loaded
 # the first time the command is completed. Completes the commands, each
-# command's options, files for --message-file, and for --to the groups (as
-# @GROUP) and the contacts that corvane-cli itself lists.
+# command's options, files for --message-file, the states for --status, and for
+# --to the groups (as @GROUP) and the contacts that corvane-cli itself lists.
 
 _corvane_cli() {
     local cur prev words cword
@@ -26,16 +26,20 @@ _corvane_cli() {
 
     case $command in
         "")
-            COMPREPLY=($(compgen -W "send contacts groups usage config help --help --version" \
-                -- "$cur"))
+            COMPREPLY=($(compgen -W "send contacts groups log stats usage config help --help \
+                --version" -- "$cur"))
             return
             ;;
         contacts | groups)
             COMPREPLY=($(compgen -W "list" -- "$cur"))
             return
             ;;
+        log)
+            COMPREPLY=($(compgen -W "list refresh" -- "$cur"))
+            return
+            ;;
         help)
-            COMPREPLY=($(compgen -W "send contacts groups usage config" -- "$cur"))
+            COMPREPLY=($(compgen -W "send contacts groups log stats usage config" -- "$cur"))
             return
             ;;
     esac
@@ -61,7 +65,12 @@ _corvane_cli() {
             done
             return
             ;;
-        -m | --message | --server | --port | --login | --country-code | --signature)
+        --status)
+            COMPREPLY=($(compgen -W "pending sent received failed" -- "$cur"))
+            return
+            ;;
+        -m | --message | --server | --port | --login | --country-code | --signature | \
+            --since | --until | --search | --months)
             return
             ;;
     esac
@@ -72,7 +81,9 @@ _corvane_cli() {
             options+=" --to --message --message-file --dry-run --json --no-signature"
             options+=" --replace --quiet"
             ;;
-        "contacts list" | "groups list" | usage) options+=" --json" ;;
+        "contacts list" | "groups list" | "log refresh" | usage) options+=" --json" ;;
+        "log list") options+=" --status --since --until --search --json --csv" ;;
+        stats) options+=" --months --json" ;;
         config)
             options+=" --server --port --login --password-stdin --country-code --signature --json"
             ;;

@@ -44,7 +44,12 @@ expect() {
     fi
 }
 
-expect "corvane-cli s" send
+expect "corvane-cli s" send stats
+expect "corvane-cli se" send
+expect "corvane-cli log " list refresh
+expect "corvane-cli log list --s" --status --since --search
+expect "corvane-cli log list --status " pending sent received failed
+expect "corvane-cli stats --" --help --months --json
 expect "corvane-cli contacts " list
 expect "corvane-cli g" groups
 expect "corvane-cli send --d" --dry-run
